@@ -1,0 +1,77 @@
+#include "host/AddInLibrary.h"
+
+#include "common/ILanguage.h"
+#include "platform/outlook/AddIn.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <stdexcept>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+AddInLibrary::AddInLibrary(const std::vector<std::string>& vCandidates)
+{
+    std::string sTried;
+    for (const auto& sPath : vCandidates) {
+        std::error_code ec;
+        if (sPath.empty() || !fs::exists(sPath, ec)) {
+            sTried += "\n  " + sPath + ": no such file";
+            continue;
+        }
+        m_pHandle = dlopen(sPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (m_pHandle) {
+            m_sPath = sPath;
+            return;
+        }
+        const char* pError = dlerror();
+        sTried += "\n  " + sPath + ": " + (pError ? pError : "cannot be loaded");
+    }
+    throw std::runtime_error("the report add-in library could not be loaded:" + sTried);
+}
+
+AddInLibrary::~AddInLibrary()
+{
+    if (m_pHandle)
+        dlclose(m_pHandle);
+}
+
+void* AddInLibrary::Symbol(const char* pName) const
+{
+    void* pSymbol = dlsym(m_pHandle, pName);
+    if (!pSymbol)
+        throw std::runtime_error(m_sPath + " does not export " + pName);
+    return pSymbol;
+}
+
+std::unique_ptr<platform::outlook::IAddIn> AddInLibrary::CreateAddIn() const
+{
+    using Factory = platform::outlook::IAddIn* (*)();
+    auto pFactory = reinterpret_cast<Factory>(Symbol(platform::outlook::kAddInFactory));
+    std::unique_ptr<platform::outlook::IAddIn> oAddIn(pFactory());
+    if (!oAddIn)
+        throw std::runtime_error(m_sPath + " made no add-in");
+    return oAddIn;
+}
+
+common::ILanguage* AddInLibrary::Language() const
+{
+    using LanguageOf = common::ILanguage* (*)();
+    return reinterpret_cast<LanguageOf>(Symbol("TallymanAddInLanguage"))();
+}
+
+std::vector<std::string> AddInCandidates(const std::string& sBuiltPath)
+{
+    std::vector<std::string> v{sBuiltPath};
+    std::error_code ec;
+    const fs::path oSelf = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::string sName = fs::path(sBuiltPath).filename().string();
+        v.push_back((oSelf.parent_path() / sName).string());
+        v.push_back((oSelf.parent_path().parent_path() / sName).string());
+    }
+    return v;
+}
+
+} // namespace host
