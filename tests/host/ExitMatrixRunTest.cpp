@@ -1,0 +1,350 @@
+// Every way a run ends crossed with every kind of failure (a save asked for by a command or
+// automatic, the report of --export, a folder that cannot be read, the settings folder, the
+// command line): the exit code and what the run says, in both languages.
+#include "HostRunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& oFile)
+{
+    std::ifstream oIn(oFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& oFile, const std::string& sText)
+{
+    std::ofstream(oFile, std::ios::binary) << sText;
+}
+
+// The lines of the output joined where the terminal's width broke them.
+std::string Unwrapped(const std::string& s)
+{
+    std::string sOut;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n' && s.compare(i + 1, 4, "    ") == 0) {
+            sOut += ' ';
+            i += 4;
+            continue;
+        }
+        sOut += s[i];
+    }
+    return sOut;
+}
+
+class ExitMatrixRunTest : public host_test::HostRunFixture
+{
+protected:
+    // The sample profile, its standard template saving its report automatically after each
+    // read into Out() as a workbook.
+    void MakeAutomaticSave()
+    {
+        fs::create_directories(Out());
+        WriteAll(oRoot / "setup.txt",
+                 "templates\nclick cmdEdit\nclick cmdAutoAction\ncheck chkAutoExecute(0)\n"
+                 "pick optAutoSave(0)\nset txtSavePath " +
+                     Out().string() +
+                     "\npick cboFormat Excel Workbook (*.xlsx)\nset txtFileName Wochenbericht\n"
+                     "pick cboFileExist Overwrite the file\nclick cmdOK\nclick cmdOK\n"
+                     "click cmdClose\nexit\n");
+        const auto r = Run("--lang en --answers '" + (oRoot / "setup.txt").string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_NE(ReadAll(Reports()).find("Wochenbericht"), std::string::npos);
+    }
+    fs::path Out() const { return oRoot / "out"; }
+    fs::path Reports() const { return oRoot / "Kestrova" / "Tallyman" / "reports.xml"; }
+
+    // What goes before the host's variables so that Out() is a full disk for this run alone:
+    // a small file system of the run's own, filled up, in a mount namespace of its own, so
+    // that nothing of it outlives the run. Empty where the machine does not allow it.
+    std::string FullDiskWrapper() const
+    {
+        const std::string sScript = "mount -t tmpfs -o size=16k tmpfs '" + Out().string() +
+                                    "' && { dd if=/dev/zero of='" + Out().string() +
+                                    "/fill' bs=1k count=64 2>/dev/null; exec env \\\"\\$@\\\"; }";
+        const std::string sWrapper = "unshare -m sh -c \"" + sScript + "\" sh";
+        if (host_test::RunShell(sWrapper + " true").exitCode != 0)
+            return {};
+        return sWrapper;
+    }
+};
+
+TEST_F(ExitMatrixRunTest, EveryEndCrossedWithEveryFailurePinsTheCodeAndTheMessage)
+{
+    MakeAutomaticSave();
+    const std::string sFull = FullDiskWrapper();
+    if (sFull.empty())
+        GTEST_SKIP() << "no private mount namespace for a full disk (needs root)";
+    const fs::path oPipe = oRoot / "pipe.csv";
+    ASSERT_EQ(::mkfifo(oPipe.c_str(), 0600), 0);
+    const std::string sTasks = " --template 'Tasks by Status'";
+    const std::string sSaveAs = "saveas\nfile " + (Out() / "r.csv").string() + "\n";
+    struct Case
+    {
+        const char* name;
+        std::string sLanguage;
+        std::string sWrapper; // before the host's variables
+        std::string sArgs;
+        std::string sAnswers; // none: no --answers
+        int nExit;
+        std::vector<std::string> vSaid;
+    };
+    // The codes by the README's table: 3 input ended with the window open or a line that does
+    // not fit, 4 something asked for not kept, the lowest of them where several apply.
+    const std::vector<Case> vCases = {
+        {"automatic save, exit",
+         "en",
+         "",
+         "",
+         "refresh\nexit\n",
+         0,
+         {"Automatic save: the report is saved as " + (Out() / "Wochenbericht.xlsx").string()}},
+        {"automatic save on a full disk, exit",
+         "en",
+         sFull,
+         "",
+         "exit\n",
+         4,
+         {"Wochenbericht.xlsx\" cannot be written: there is no space left on the disk"}},
+        {"automatic save on a full disk, German",
+         "de",
+         sFull,
+         "",
+         "exit\n",
+         4,
+         {"Wochenbericht.xlsx\" kann nicht geschrieben werden: auf dem Datenträger ist kein "
+          "Platz mehr frei"}},
+        {"automatic save on a full disk, quit", "en", sFull, "", "quit\n", 4, {}},
+        {"automatic save on a full disk, the input ends with the window open",
+         "en",
+         sFull,
+         "",
+         "refresh\n",
+         3,
+         {"the view's changes since the window opened were not kept"}},
+        {"automatic save on a full disk, then a line that does not fit",
+         "en",
+         sFull,
+         "",
+         "bogus\n",
+         3,
+         {"bogus"}},
+        {"saveas, exit", "en", "", sTasks, sSaveAs + "exit\n", 0, {"Saved the report as "}},
+        {"saveas cancelled, exit",
+         "en",
+         "",
+         sTasks,
+         "saveas\ncancel\nexit\n",
+         0,
+         {"The report was not saved."}},
+        {"saveas onto a full disk, exit",
+         "en",
+         sFull,
+         sTasks,
+         sSaveAs + "exit\n",
+         4,
+         {"r.csv\" cannot be written: there is no space left on the disk",
+          "The report was not saved."}},
+        {"saveas onto a full disk, German",
+         "de",
+         sFull,
+         sTasks,
+         sSaveAs + "exit\n",
+         4,
+         {"Der Bericht wurde nicht gespeichert."}},
+        {"saveas onto a full disk, the input ends with the window open",
+         "en",
+         sFull,
+         sTasks,
+         sSaveAs,
+         3,
+         {}},
+        {"saveas, the input ends with the window open",
+         "en",
+         "",
+         sTasks,
+         sSaveAs,
+         3,
+         {"the view's changes since the window opened were not kept"}},
+        {"the input ends after exit", "en", "", sTasks, "exit\n", 0, {}},
+        {"--export onto a pipe",
+         "en",
+         "",
+         sTasks + " --export '" + oPipe.string() + "'",
+         "",
+         4,
+         {"tallyman: The report was not saved as " + oPipe.string() + ": \"" + oPipe.string() +
+          "\" cannot be written: it is no file but a device, a pipe or a socket"}},
+        {"--export onto a pipe, German",
+         "de",
+         "",
+         sTasks + " --export '" + oPipe.string() + "'",
+         "",
+         4,
+         {"tallyman: Der Bericht wurde nicht als " + oPipe.string() + " gespeichert: \"" +
+          oPipe.string() + "\" kann nicht geschrieben werden: es ist keine Datei"}},
+        {"--export onto a pipe, then exit",
+         "en",
+         "",
+         sTasks + " --export '" + oPipe.string() + "'",
+         "exit\n",
+         4,
+         {}},
+        {"--export of a report without rows",
+         "en",
+         "",
+         sTasks + " --folder 'Persönliche Ordner/Entwürfe' --export '" +
+             (oRoot / "empty.csv").string() + "'",
+         "",
+         4,
+         {"tallyman: The report was not saved as " + (oRoot / "empty.csv").string() +
+          ": the report holds no rows."}},
+        {"--export of a report without rows, German",
+         "de",
+         "",
+         sTasks + " --folder 'Persönliche Ordner/Entwürfe' --export '" +
+             (oRoot / "empty.csv").string() + "'",
+         "",
+         4,
+         {": der Bericht hat keine Zeilen."}},
+        {"--export onto a full disk ends the run before the answers",
+         "en",
+         sFull,
+         sTasks + " --export '" + (Out() / "x.csv").string() + "'",
+         "bogus\n",
+         4,
+         {"x.csv\" cannot be written: there is no space left on the disk"}},
+    };
+    int nCase = 0;
+    for (const auto& c : vCases) {
+        SCOPED_TRACE(c.name);
+        // Each saveas finds no file of its name, so that no question asks to replace it.
+        fs::remove(Out() / "r.csv");
+        std::string sArgs = "--lang " + c.sLanguage + c.sArgs;
+        if (!c.sAnswers.empty()) {
+            const fs::path oAnswers = oRoot / ("answers-" + std::to_string(nCase++) + ".txt");
+            WriteAll(oAnswers, c.sAnswers);
+            sArgs += " --answers '" + oAnswers.string() + "'";
+        }
+        const auto r = host_test::RunTallyman(oRoot, sArgs, {}, c.sWrapper + " COLUMNS=200");
+        EXPECT_EQ(r.exitCode, c.nExit) << r.output;
+        for (const auto& sSaid : c.vSaid)
+            EXPECT_NE(Unwrapped(r.output).find(sSaid), std::string::npos) << sSaid << "\n"
+                                                                          << r.output;
+        EXPECT_TRUE(fs::is_fifo(oPipe));
+    }
+}
+
+TEST_F(ExitMatrixRunTest, AFolderThatCannotBeReadGivesFiveUnlessSomethingMorePressingHappened)
+{
+    // The standard template reads the calendars of two stores (rows 6 and 18 of the picker);
+    // the first store's items then cannot be read.
+    const auto rPick = Run("--lang en --interactive",
+                           "select\\ntick fg 6\\ntick fg 18\\nclick cmdOK\\nexit\\nquit\\n");
+    ASSERT_EQ(rPick.exitCode, 0) << rPick.output;
+    const fs::path oStore = oRoot / "Kestrova" / "Tallyman" / "SampleProfile" / "store1.db";
+    ASSERT_EQ(Shell("sqlite3 '" + oStore.string() + "' 'DROP TABLE items'").exitCode, 0);
+    const fs::path oPipe = oRoot / "pipe.csv";
+    ASSERT_EQ(::mkfifo(oPipe.c_str(), 0600), 0);
+    const std::string sUnread = "Not every folder of the report could be read";
+    struct Case
+    {
+        const char* name;
+        std::string sArgs;
+        std::string sAnswers;
+        int nExit;
+        std::vector<std::string> vSaid;
+    };
+    // By the README's rule: the lowest of 3, 4 and 5.
+    for (const auto& c : std::vector<Case>{
+             {"a folder unread", "", "", 5, {sUnread}},
+             {"a folder unread, exit", "", "exit\n", 5, {sUnread}},
+             {"a folder unread, German",
+              " --lang de",
+              "",
+              5,
+              {"Nicht jeder Ordner des Berichts konnte gelesen werden"}},
+             {"a folder unread and --export onto a pipe",
+              " --export '" + oPipe.string() + "'",
+              "",
+              4,
+              {sUnread, "The report was not saved as " + oPipe.string()}},
+             {"a folder unread and a saveas onto a pipe",
+              "",
+              "saveas\nfile " + oPipe.string() + "\nyes\nexit\n",
+              4,
+              {sUnread, "The report was not saved."}},
+             {"a folder unread and the input ends with the window open",
+              "",
+              "refresh\n",
+              3,
+              {sUnread}},
+             {"a folder unread and a line that does not fit", "", "bogus\n", 3, {sUnread}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string sArgs = "--lang en" + c.sArgs;
+        if (!c.sAnswers.empty()) {
+            WriteAll(oRoot / "answers.txt", c.sAnswers);
+            sArgs += " --answers '" + (oRoot / "answers.txt").string() + "'";
+        }
+        const auto r = Run(sArgs, {}, "COLUMNS=200");
+        EXPECT_EQ(r.exitCode, c.nExit) << r.output;
+        for (const auto& sSaid : c.vSaid)
+            EXPECT_NE(Unwrapped(r.output).find(sSaid), std::string::npos) << sSaid << "\n"
+                                                                          << r.output;
+        EXPECT_TRUE(fs::is_fifo(oPipe));
+    }
+}
+
+TEST_F(ExitMatrixRunTest, AWrongCommandLineEndsWithTwoAndASettingsFolderThatCannotBeUsedWithOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::string sArgs;
+        std::string sEnv;
+        int nExit;
+        std::string sSaid;
+    };
+    WriteAll(oRoot / "blocked", "a file where a folder would be");
+    const std::string sBlocked = "XDG_CONFIG_HOME='" + (oRoot / "blocked").string() + "' ";
+    for (const auto& c : std::vector<Case>{
+             // The shell's printf makes the control characters.
+             {"a control character in --folder", "--lang en --folder \"$(printf 'A\\033B')\"", "",
+              2, "control character"},
+             {"a control character in --lang", "--lang \"$(printf 'd\\033e')\"", "", 2,
+              "control character"},
+             {"a control character in --profile, German",
+              "--lang de --profile \"$(printf 'p\\007')\"", "", 2, "Steuerzeichen"},
+             {"--gui with --export", "--gui --lang en --export r.csv", "", 2,
+              "--gui takes only --profile, --lang and --client-version, not --export"},
+             {"--gui with --answers, German", "--lang de --answers a.txt --gui", "", 2,
+              "--gui nimmt nur --profile, --lang und --client-version, nicht --answers"},
+             {"a settings folder that cannot be made", "--lang en", sBlocked, 1,
+              "the settings folder " + (oRoot / "blocked" / "Kestrova" / "Tallyman").string() +
+                  " cannot be used: "},
+             {"a settings folder that cannot be made, German", "--lang de", sBlocked, 1,
+              "der Ordner für die Einstellungen " +
+                  (oRoot / "blocked" / "Kestrova" / "Tallyman").string() + " ist nicht nutzbar: "},
+         }) {
+        SCOPED_TRACE(c.name);
+        // The variable given last wins over the fixture's own data folder.
+        const auto r =
+            host_test::RunShell("LC_ALL= LANG=C.UTF-8 XDG_CONFIG_HOME='" + oRoot.string() + "' " +
+                                c.sEnv + "TZ=Europe/Berlin '" TV_TALLYMAN_PATH "' " + c.sArgs);
+        EXPECT_EQ(r.exitCode, c.nExit) << r.output;
+        EXPECT_NE(r.output.find(c.sSaid), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Connected the add-in"), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(fs::is_regular_file(oRoot / "blocked"));
+}
+
+} // namespace
