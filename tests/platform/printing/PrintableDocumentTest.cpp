@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::printing {
 namespace {
@@ -107,6 +111,230 @@ TEST(PrintableDocumentTest, PagesDrawEachLetterAsAGlyphOfItsOwn)
     const std::string sGlyphs =
         Output("/usr/bin/python3 '" + (dir / "glyphs.py").string() + "' '" + document.path() + "'");
     EXPECT_EQ(sGlyphs, std::to_string(sText.size()) + "\n");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A word of the PDF's text and its box, in points from the page's top left corner.
+struct Word
+{
+    std::string sText;
+    double dLeft, dTop, dRight, dBottom;
+};
+
+std::vector<Word> Words(const std::string& sPdf)
+{
+    const std::string sBoxes = Output("pdftotext -f 1 -l 1 -bbox '" + sPdf + "' -");
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(sBoxes.begin(), sBoxes.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words.push_back({(*it)[5], Points((*it)[1]), Points((*it)[2]), Points((*it)[3]),
+                         Points((*it)[4])});
+    return words;
+}
+
+// The first page as pdftoppm draws it, two pixels a point.
+struct Picture
+{
+    static constexpr int kScale = 2;
+    int iWidth = 0;
+    int iHeight = 0;
+    std::string sPixels; // RGB
+
+    static Picture Of(const std::string& sPdf, const fs::path& dir)
+    {
+        Picture p;
+        const fs::path stem = dir / "page";
+        Output("pdftoppm -f 1 -l 1 -r " + std::to_string(72 * kScale) + " -singlefile '" + sPdf +
+               "' '" + stem.string() + "'");
+        std::ifstream in(stem.string() + ".ppm", std::ios::binary);
+        std::string sMagic;
+        int iMax = 0;
+        in >> sMagic >> p.iWidth >> p.iHeight >> iMax;
+        in.get();
+        p.sPixels.resize(static_cast<std::size_t>(p.iWidth) * p.iHeight * 3);
+        in.read(p.sPixels.data(), static_cast<std::streamsize>(p.sPixels.size()));
+        if (sMagic != "P6" || iMax != 255 || !in)
+            p.iWidth = p.iHeight = 0;
+        return p;
+    }
+    std::array<int, 3> At(int x, int y) const
+    {
+        const auto i = (static_cast<std::size_t>(y) * iWidth + x) * 3;
+        return {static_cast<unsigned char>(sPixels[i]), static_cast<unsigned char>(sPixels[i + 1]),
+                static_cast<unsigned char>(sPixels[i + 2])};
+    }
+    // The pixels inside a word's box.
+    std::vector<std::array<int, 3>> In(const Word& w) const
+    {
+        std::vector<std::array<int, 3>> pixels;
+        for (int y = static_cast<int>(w.dTop * kScale); y < w.dBottom * kScale && y < iHeight; ++y)
+            for (int x = static_cast<int>(w.dLeft * kScale); x < w.dRight * kScale && x < iWidth;
+                 ++x)
+                pixels.push_back(At(x, y));
+        return pixels;
+    }
+};
+
+double Lightness(const std::array<int, 3>& c)
+{
+    return (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255.0;
+}
+
+// The colour most pixels have: a box's background.
+std::array<int, 3> Background(const std::vector<std::array<int, 3>>& pixels)
+{
+    std::map<std::array<int, 3>, int> counts;
+    for (const auto& c : pixels)
+        ++counts[c];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? std::array<int, 3>{} : most->first;
+}
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A report as the report writer fills the bundled sample template: the column widths the
+// report window shows, which are narrower than some texts, a caption row, a subtotal row of
+// each level and an item row.
+std::string SampleReport()
+{
+    const char* sRoot = std::getenv("TV_SOURCE_DIR");
+    std::string sPage =
+        ReadAll(fs::path(sRoot ? sRoot : ".") / "resources" / "samples" / "modern.html");
+    const std::pair<const char*, int> cols[] = {
+        {"left", 20}, {"left", 120}, {"left", 110}, {"right", 49}, {"left", 60}};
+    std::string sTable = "\r\n\t\t<colgroup>";
+    int iWidth = 0;
+    for (const auto& [sAlign, iPixels] : cols) {
+        sTable += "\r\n\t\t\t<col style='text-align:" + std::string(sAlign) +
+                  "; width:" + std::to_string(iPixels) + "px;' />";
+        iWidth += iPixels;
+    }
+    sTable += "</colgroup>";
+    const auto Row = [&](const std::string& sClass, const std::vector<std::string>& cells,
+                         bool bSpanFirst) {
+        sTable += "\r\n\t\t<tr>";
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            sTable += "\r\n\t\t\t<td class='" + sClass + "'" +
+                      (i == 0 && bSpanFirst ? " colspan='2'" : "") + ">" + cells[i] + "</td>";
+        sTable += "</tr>";
+    };
+    Row("tlv_columnheader", {"Betreff", "Ort", "Dauer", "Kategorie"}, true);
+    Row("tlv_subtotal_0", {"Gesamt", "&nbsp;", "1290:30", "&nbsp;"}, true);
+    Row("tlv_subtotal_1", {"Monat:", "&nbsp;", "1290:30", "&nbsp;"}, true);
+    Row("tlv_subtotal_2", {"Beginn:", "&nbsp;", "1290:30", "&nbsp;"}, true);
+    Row("tlv_subtotal_3", {"Woche:", "&nbsp;", "1290:30", "&nbsp;"}, true);
+    Row("tlv_cell", {"&nbsp;", "Jourfixe", "Besprechungsraum", "1290:30", "[Prozess]"}, false);
+    const std::pair<std::string, std::string> fills[] = {
+        {"@tlv_title", "Bericht"},       {"@tlv_title", "Bericht"},
+        {"@tlv_reportheader", "<p>Kopf</p>"}, {"@tlv_reportfooter", "<p>Seite 1</p>"},
+        {"@tlv_tablewidth", std::to_string(iWidth)}, {"@tlv_report", sTable}};
+    for (const auto& [sName, sValue] : fills)
+        if (const auto at = sPage.find(sName); at != std::string::npos)
+            sPage.replace(at, sName.size(), sValue);
+    return sPage;
+}
+
+TEST(PrintableDocumentTest, TheSampleTemplatesReportPrintsAsABrowserShowsIt)
+{
+    if (Output("command -v weasyprint").empty() || Output("command -v pdftoppm").empty())
+        GTEST_SKIP() << "no HTML renderer or no PDF reader";
+    const fs::path dir = fs::temp_directory_path() / ("tvsample" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path page = dir / "Bericht.html";
+    const std::string sReport = SampleReport();
+    ASSERT_NE(sReport.find("Besprechungsraum"), std::string::npos);
+    std::ofstream(page, std::ios::binary) << sReport;
+    const PrintableDocument document(page.string(), PageLayout{}, "de-DE");
+    ASSERT_TRUE(document.rendered());
+    EXPECT_EQ(ReadAll(page), sReport) << "the report's file was changed";
+    const auto words = Words(document.path());
+    const Picture picture = Picture::Of(document.path(), dir);
+    ASSERT_GT(picture.iWidth, 0);
+    const auto Find = [&](const std::string& sText) -> const Word* {
+        const auto it = std::find_if(words.begin(), words.end(),
+                                     [&](const Word& w) { return w.sText == sText; });
+        return it == words.end() ? nullptr : &*it;
+    };
+
+    // Every text whole, and no two on a line over each other.
+    for (const char* sText : {"Betreff", "Ort", "Dauer", "Kategorie", "Gesamt", "1290:30",
+                              "Jourfixe", "Besprechungsraum", "[Prozess]"})
+        EXPECT_NE(Find(sText), nullptr) << sText;
+    EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                            [](const Word& w) { return w.sText == "1290:30"; }),
+              5);
+    for (const Word& a : words)
+        for (const Word& b : words)
+            if (&a != &b && std::abs(a.dTop - b.dTop) < 1 && a.dLeft <= b.dLeft) {
+                EXPECT_LE(a.dRight, b.dLeft + 0.5) << a.sText << " runs into " << b.sText;
+            }
+
+    // The captions: light letters on a dark band, as wide as the table's texts reach.
+    const Word* dauer = Find("Dauer");
+    ASSERT_NE(dauer, nullptr);
+    for (const char* sCaption : {"Betreff", "Ort", "Dauer", "Kategorie"}) {
+        const Word* w = Find(sCaption);
+        if (w == nullptr)
+            continue;
+        const auto pixels = picture.In(*w);
+        const auto band = Background(pixels);
+        EXPECT_LT(Lightness(band), 0.6) << sCaption << " is not on a dark band";
+        const auto light = std::count_if(pixels.begin(), pixels.end(), [&](const auto& c) {
+            return Lightness(c) > Lightness(band) + 0.3;
+        });
+        EXPECT_GT(light, static_cast<long>(pixels.size() / 20)) << sCaption << " has no light letters";
+    }
+    const auto band = Background(picture.In(*dauer));
+    const int y = static_cast<int>((dauer->dTop + dauer->dBottom) / 2 * Picture::kScale);
+    int iBandRight = 0;
+    for (int x = 0; x < picture.iWidth; ++x)
+        if (picture.At(x, y) == band)
+            iBandRight = x;
+    const Word* item = Find("Jourfixe");
+    ASSERT_NE(item, nullptr);
+    for (const Word& w : words)
+        if (w.dTop >= dauer->dTop - 1 && w.dBottom <= item->dBottom + 1) {
+            EXPECT_LE(w.dRight * Picture::kScale, iBandRight + 2) << w.sText << " is cut off";
+        }
+
+    // Subtotal rows shaded, item rows not.
+    const std::array<int, 3> white{255, 255, 255};
+    for (const char* sLabel : {"Gesamt", "Monat:", "Beginn:", "Woche:"}) {
+        const Word* w = Find(sLabel);
+        ASSERT_NE(w, nullptr) << sLabel;
+        EXPECT_NE(Background(picture.In(*w)), white) << sLabel << " is not shaded";
+    }
+    EXPECT_EQ(Background(picture.In(*item)), white);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(PrintableDocumentTest, APageWhoseCopyIsRenderedStillFindsWhatItLinksBesideIt)
+{
+    if (Output("command -v weasyprint").empty())
+        GTEST_SKIP() << "no HTML renderer";
+    const fs::path dir = fs::temp_directory_path() / ("tvlinked" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "extra.css") << "p::after { content: \"Verknuepft\"; }";
+    const fs::path page = dir / "page.html";
+    std::ofstream(page) << "<html><head><style>:root { --c: #2f6f9f; } "
+                           "p { background: var(--c); }</style>"
+                           "<link rel=\"stylesheet\" href=\"extra.css\"></head>"
+                           "<body><p>Bericht</p></body></html>";
+    const PrintableDocument document(page.string(), PageLayout{}, "de-DE");
+    ASSERT_TRUE(document.rendered());
+    EXPECT_NE(Output("pdftotext '" + document.path() + "' -").find("Verknuepft"),
+              std::string::npos);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
