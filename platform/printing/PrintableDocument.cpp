@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -174,6 +176,29 @@ std::string PageStyle(const PageLayout& page)
            "mm; }\n* { font-variant-ligatures: none !important; }\n";
 }
 
+// The page's text with its custom properties resolved (ResolveCustomPropertiesInPage); the page
+// itself when nothing changes. Whatever the page holds, a page that cannot be resolved is this
+// print's failure, said in the run's language, never the process's end.
+std::string ResolvedPage(const std::string& page, const Words& say, const std::string& shownName)
+{
+    std::optional<std::string> resolved;
+    try {
+        resolved = detail::ResolveCustomPropertiesInPage(page);
+    } catch (const std::bad_alloc&) {
+        RaiseNotRendered(say, shownName,
+                         say("there is not enough memory to resolve its style sheets",
+                             "der Speicher reicht nicht, um seine Stylesheets aufzulösen"));
+    }
+    if (!resolved)
+        RaiseNotRendered(say, shownName,
+                         say("its style sheets would grow by more than ",
+                             "seine Stylesheets würden um mehr als ") +
+                             std::to_string(detail::kMaxPageGrowthBytes >> 20) +
+                             say(" MB once their var() values are put in",
+                                 " MB wachsen, wenn ihre var()-Werte eingesetzt werden"));
+    return std::move(*resolved);
+}
+
 // The page as the HTML renderer is to read it: the renderer drops declarations such as
 // "background: var(--accent)", which a browser draws, so its custom properties are resolved
 // in a copy; the report's file stays as the user has it. The page itself when nothing changes.
@@ -187,7 +212,7 @@ std::filesystem::path PageForRenderer(const std::filesystem::path& source,
     if (!in && !in.eof())
         return source; // the renderer reads it itself and says what is wrong
     const std::string page = text.str();
-    const std::string resolved = detail::ResolveCustomPropertiesInPage(page);
+    const std::string resolved = ResolvedPage(page, say, shownName);
     if (resolved == page)
         return source;
     std::ofstream out(copy, std::ios::binary);

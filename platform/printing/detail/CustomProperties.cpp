@@ -1,51 +1,31 @@
 #include "platform/printing/detail/CustomProperties.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
-#include <optional>
-#include <set>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+// The sheets are read in one pass and each property is resolved once, all without recursion:
+// a page is read as it comes, and neither a deep nesting of rules or fallbacks nor a long
+// chain of properties may grow the machine stack. What the uses resolve to is kept as ropes
+// (pieces of the page and of other properties' values), so that a property's value is never
+// copied into those that use it; only the output is written out.
 
 namespace platform::printing::detail {
 
 namespace {
 
-constexpr auto npos = std::string::npos;
+constexpr auto npos = std::string_view::npos;
 
 // Which elements a value is computed for: the root's own, or those in the body (all that a
 // page shows), which also see the body's declarations.
-enum class Scope
+enum class Scope : std::uint8_t
 {
     Root,
     Body
-};
-
-struct Declared
-{
-    std::string value;
-    bool important = false;
-};
-
-struct Resolution
-{
-    enum class Kind
-    {
-        Value,
-        Missing, // declared nowhere, or in a cycle: a fallback stands in
-        Unknown  // depends on the element: the value must stay as written
-    };
-    Kind kind = Kind::Value;
-    std::string text;
-};
-
-struct Replacement
-{
-    std::size_t begin;
-    std::size_t end;
-    std::string text;
 };
 
 bool IsSpace(char c)
@@ -55,16 +35,29 @@ bool IsSpace(char c)
 
 bool IsNameChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-std::string Lower(std::string_view s)
+char LowerAscii(char c)
 {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether s begins with `lower` in any case of its ASCII letters.
+bool StartsWithAnyCase(std::string_view s, std::string_view lower)
+{
+    if (s.size() < lower.size())
+        return false;
+    for (std::size_t i = 0; i < lower.size(); ++i)
+        if (LowerAscii(s[i]) != lower[i])
+            return false;
+    return true;
+}
+
+bool EqualsAnyCase(std::string_view s, std::string_view lower)
+{
+    return s.size() == lower.size() && StartsWithAnyCase(s, lower);
 }
 
 std::string_view Trim(std::string_view s)
@@ -76,12 +69,13 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// Past the comment, string or escape that starts at pos; pos itself when none does.
+// Past the comment, string or escape that starts at pos, never past end; pos itself when none
+// starts there.
 std::size_t PastCommentOrString(std::string_view s, std::size_t pos, std::size_t end)
 {
     if (s[pos] == '/' && pos + 1 < end && s[pos + 1] == '*') {
-        const std::size_t close = s.find("*/", pos + 2);
-        return close == npos || close + 2 > end ? end : close + 2;
+        const std::size_t close = s.substr(0, end).find("*/", pos + 2);
+        return close == npos ? end : close + 2;
     }
     if (s[pos] == '\\')
         return std::min(pos + 2, end);
@@ -99,98 +93,123 @@ std::size_t PastCommentOrString(std::string_view s, std::size_t pos, std::size_t
     return pos;
 }
 
+// The depth of brackets of any kind; a closing one of another kind still closes.
+struct Depth
+{
+    int n = 0;
+    void See(char c)
+    {
+        if (c == '(' || c == '[' || c == '{')
+            ++n;
+        else if ((c == ')' || c == ']' || c == '}') && n > 0)
+            --n;
+    }
+};
+
 // The first of stops in [pos, end) outside brackets, comments and strings; end when none.
 std::size_t FindTopLevel(std::string_view s, std::size_t pos, std::size_t end,
                          std::string_view stops)
 {
-    int depth = 0;
+    Depth depth;
     while (pos < end) {
         const std::size_t past = PastCommentOrString(s, pos, end);
         if (past != pos) {
             pos = past;
             continue;
         }
-        const char c = s[pos];
-        if (depth == 0 && stops.find(c) != npos)
+        if (depth.n == 0 && stops.find(s[pos]) != npos)
             return pos;
-        if (c == '(' || c == '[' || c == '{')
-            ++depth;
-        else if ((c == ')' || c == ']' || c == '}') && depth > 0)
-            --depth;
+        depth.See(s[pos]);
         ++pos;
     }
     return end;
 }
 
-// Where the next var( starts from pos, outside comments and strings; npos when none.
-std::size_t FindVar(std::string_view s, std::size_t pos)
-{
-    while (pos < s.size()) {
-        const std::size_t past = PastCommentOrString(s, pos, s.size());
-        if (past != pos) {
-            pos = past;
-            continue;
-        }
-        if (Lower(s.substr(pos, 4)) == "var(" && (pos == 0 || !IsNameChar(s[pos - 1])))
-            return pos;
-        ++pos;
-    }
-    return npos;
-}
-
-// The value without a trailing "!important", and whether it had one.
-Declared SplitImportant(std::string_view value)
-{
-    value = Trim(value);
-    constexpr std::string_view kImportant = "important";
-    if (value.size() > kImportant.size() &&
-        Lower(value.substr(value.size() - kImportant.size())) == kImportant) {
-        const std::string_view rest = Trim(value.substr(0, value.size() - kImportant.size()));
-        if (!rest.empty() && rest.back() == '!')
-            return {std::string(Trim(rest.substr(0, rest.size() - 1))), true};
-    }
-    return {std::string(value), false};
-}
-
 // The scopes a rule's selectors declare for when they are all document-wide ones; none else.
-std::optional<std::vector<Scope>> DocumentWideScopes(std::string_view prelude)
+bool DocumentWideScopes(std::string_view prelude, std::vector<Scope>& scopes)
 {
-    std::vector<Scope> scopes;
+    scopes.clear();
     std::size_t pos = 0;
     while (pos <= prelude.size()) {
         const std::size_t comma = FindTopLevel(prelude, pos, prelude.size(), ",");
-        const std::string selector = Lower(Trim(prelude.substr(pos, comma - pos)));
-        if (selector == ":root" || selector == "html")
+        const std::string_view selector = Trim(prelude.substr(pos, comma - pos));
+        if (EqualsAnyCase(selector, ":root") || EqualsAnyCase(selector, "html"))
             scopes.push_back(Scope::Root);
-        else if (selector == "body")
+        else if (EqualsAnyCase(selector, "body"))
             scopes.push_back(Scope::Body);
         else
-            return std::nullopt;
+            return false;
         pos = comma + 1;
     }
-    return scopes;
+    return true;
 }
+
+// A piece of a value: text as written, or a var() whose fallback's pieces follow it.
+struct Piece
+{
+    enum class Kind : std::uint8_t
+    {
+        Text,
+        Var,
+        BadVar // unclosed, or naming no custom property: the value stays as written
+    };
+    Kind kind = Kind::Text;
+    bool fallback = false;   // Var: whether it has one
+    std::size_t begin = 0;   // Text: the text; Var: the name
+    std::size_t end = 0;     //
+    std::size_t next = 0;    // Var: the first piece past its fallback
+    std::int64_t target = 0; // Var: the property it names (Lookup)
+};
+
+// What a var() names: a property (its index), or one of these.
+constexpr std::int64_t kMissing = -1; // declared nowhere: a fallback stands in
+constexpr std::int64_t kUnknown = -2; // depends on the element: the value stays as written
+
+// A value as it is put together: empty, a piece of the page, or a node of parts.
+struct Rope
+{
+    enum class Kind : std::uint8_t
+    {
+        Empty,
+        Text, // [a, b) of the page
+        Node  // parts a to a + b of the rope store
+    };
+    Kind kind = Kind::Empty;
+    std::size_t a = 0;
+    std::size_t b = 0;
+    std::size_t length = 0;
+};
+
+struct Resolution
+{
+    enum class Kind : std::uint8_t
+    {
+        Value,
+        Missing, // declared nowhere, in a cycle or too long: a fallback stands in
+        Unknown  // depends on the element: the value must stay as written
+    };
+    Kind kind = Kind::Value;
+    Rope rope;
+};
+
+struct Declared
+{
+    std::size_t begin = 0; // the value without "!important"
+    std::size_t end = 0;
+    bool important = false;
+};
 
 class Sheets
 {
 public:
     explicit Sheets(const std::string& text) : text_(text) {}
 
-    void Read(std::size_t begin, std::size_t end) { ReadRules(begin, end, false); }
+    // Reads the rules in [pos, end): one sheet.
+    void Read(std::size_t pos, std::size_t end);
 
-    // The replacements of the values that change, in the order of the text.
-    std::vector<Replacement> Replacements()
-    {
-        std::vector<Replacement> out;
-        for (const Use& use : uses_) {
-            const std::string_view value(text_.data() + use.begin, use.end - use.begin);
-            std::vector<Key> visiting;
-            const Resolution r = Substitute(value, use.scope, visiting);
-            if (r.kind == Resolution::Kind::Value && r.text != value)
-                out.push_back({use.begin, use.end, r.text});
-        }
-        return out;
-    }
+    // The page with each use whose value is known replaced by it; none when that would grow
+    // the page by more than kMaxPageGrowthBytes.
+    std::optional<std::string> Resolved();
 
 private:
     struct Use
@@ -199,229 +218,506 @@ private:
         std::size_t end;
         Scope scope;
     };
-    using Key = std::pair<std::string, Scope>;
-
-    void ReadRules(std::size_t pos, std::size_t end, bool conditional)
+    struct Property
     {
-        while (pos < end) {
-            if (IsSpace(text_[pos])) {
-                ++pos;
-                continue;
-            }
-            if (text_.compare(pos, 2, "/*") == 0) {
-                pos = PastCommentOrString(text_, pos, end);
-                continue;
-            }
-            // Old pages wrap their sheets in the markers of an HTML comment.
-            if (text_.compare(pos, 4, "<!--") == 0 || text_.compare(pos, 3, "-->") == 0) {
-                pos += text_[pos] == '<' ? 4 : 3;
-                continue;
-            }
-            const std::size_t stop = FindTopLevel(text_, pos, end, "{;}");
-            if (stop >= end)
-                return;
-            if (text_[stop] != '{') { // a statement such as @import, or a stray brace
-                pos = stop + 1;
-                continue;
-            }
-            const std::size_t close = FindTopLevel(text_, stop + 1, end, "}");
-            const std::string_view prelude = Trim(std::string_view(text_).substr(pos, stop - pos));
-            if (!prelude.empty() && prelude.front() == '@')
-                ReadAtRule(prelude, stop + 1, close);
-            else
-                ReadDeclarations(prelude, stop + 1, close, conditional);
-            pos = close + 1;
-        }
+        Declared value;
+        Scope at;
+        std::size_t first = 0; // its pieces
+        std::size_t last = 0;
+    };
+
+    std::size_t SkipBlanks(std::size_t pos, std::size_t end) const;
+    std::size_t ReadDeclarations(std::string_view prelude, std::size_t pos, std::size_t end,
+                                 bool conditional);
+    void ReadDeclaration(bool documentWide, bool conditional, std::size_t begin, std::size_t colon,
+                         std::size_t end);
+    void Declare(Scope scope, std::string_view name, std::string_view value);
+
+    std::pair<std::size_t, std::size_t> Parse(std::size_t begin, std::size_t end, Scope scope);
+    void CloseVar(std::size_t var);
+    std::int64_t Lookup(std::string_view name, Scope scope) const;
+    void ResolveProperties();
+    Resolution Evaluate(std::size_t first, std::size_t last);
+    void Append(std::string& out, const Rope& rope) const;
+
+    const std::string& text_;
+    std::unordered_map<std::string_view, Declared> root_;
+    std::unordered_map<std::string_view, Declared> body_;
+    std::unordered_set<std::string_view> elementDependent_;
+    std::vector<Use> uses_;
+    std::vector<Scope> scopes_; // of the rule being read
+
+    std::unordered_map<std::string_view, std::int64_t> rootIndex_;
+    std::unordered_map<std::string_view, std::int64_t> bodyIndex_;
+    std::vector<Property> properties_;
+    std::vector<Resolution> resolved_;
+    std::vector<Piece> pieces_;
+    std::vector<Rope> parts_;
+    std::vector<Rope> scratch_;
+};
+
+// Spaces, comments and the markers of an HTML comment that old pages wrap their sheets in.
+std::size_t Sheets::SkipBlanks(std::size_t pos, std::size_t end) const
+{
+    while (pos < end) {
+        if (IsSpace(text_[pos]))
+            ++pos;
+        else if (text_.compare(pos, 2, "/*") == 0)
+            pos = PastCommentOrString(text_, pos, end);
+        else if (text_.compare(pos, 4, "<!--") == 0)
+            pos += 4;
+        else if (text_.compare(pos, 3, "-->") == 0)
+            pos += 3;
+        else
+            break;
     }
+    return pos;
+}
 
-    // Rules that apply only sometimes are read as conditional; other at-rules (@page,
-    // @font-face, @keyframes) neither declare nor use document-wide properties here.
-    void ReadAtRule(std::string_view prelude, std::size_t begin, std::size_t end)
-    {
+void Sheets::Read(std::size_t pos, std::size_t end)
+{
+    // How many conditional rules (@media, @supports...) the reading is in: their rules apply
+    // only sometimes. Other at-rules (@page, @font-face, @keyframes) neither declare nor use
+    // document-wide properties here and are passed over whole.
+    std::size_t conditional = 0;
+    while ((pos = SkipBlanks(pos, end)) < end) {
+        const std::size_t stop = FindTopLevel(text_, pos, end, "{;}");
+        if (stop >= end)
+            return;
+        if (text_[stop] != '{') { // a statement such as @import, or the end of a block
+            if (text_[stop] == '}' && conditional > 0)
+                --conditional;
+            pos = stop + 1;
+            continue;
+        }
+        const std::string_view prelude = Trim(std::string_view(text_).substr(pos, stop - pos));
+        if (prelude.empty() || prelude.front() != '@') {
+            pos = ReadDeclarations(prelude, stop + 1, end, conditional > 0);
+            continue;
+        }
         std::size_t length = 1;
         while (length < prelude.size() && IsNameChar(prelude[length]))
             ++length;
-        const std::string keyword = Lower(prelude.substr(0, length));
-        for (const char* conditional : {"@media", "@supports", "@layer", "@container", "@scope",
-                                        "@document", "@-moz-document"})
-            if (keyword == conditional) {
-                ReadRules(begin, end, true);
-                return;
-            }
+        const std::string_view keyword = prelude.substr(0, length);
+        bool opens = false;
+        for (const char* rules : {"@media", "@supports", "@layer", "@container", "@scope",
+                                  "@document", "@-moz-document"})
+            opens = opens || EqualsAnyCase(keyword, rules);
+        if (opens)
+            ++conditional;
+        pos = opens ? stop + 1 : FindTopLevel(text_, stop + 1, end, "}") + 1;
     }
+}
 
-    void ReadDeclarations(std::string_view prelude, std::size_t pos, std::size_t end,
-                          bool conditional)
-    {
-        const auto scopes = DocumentWideScopes(prelude);
-        while (pos < end) {
-            const std::size_t stop = FindTopLevel(text_, pos, end, ";");
-            ReadDeclaration(scopes, conditional, pos, stop);
-            pos = stop + 1;
-        }
-    }
-
-    void ReadDeclaration(const std::optional<std::vector<Scope>>& scopes, bool conditional,
-                         std::size_t begin, std::size_t end)
-    {
-        while (begin < end &&
-               (IsSpace(text_[begin]) || text_.compare(begin, 2, "/*") == 0))
-            begin = IsSpace(text_[begin]) ? begin + 1 : PastCommentOrString(text_, begin, end);
-        const std::size_t colon = FindTopLevel(text_, begin, end, ":{");
-        if (colon >= end || text_[colon] != ':') // empty, or a nested rule
-            return;
-        const std::string name(Trim(std::string_view(text_).substr(begin, colon - begin)));
-        std::size_t valueBegin = colon + 1;
-        std::size_t valueEnd = end;
-        while (valueBegin < valueEnd && IsSpace(text_[valueBegin]))
-            ++valueBegin;
-        while (valueEnd > valueBegin && IsSpace(text_[valueEnd - 1]))
-            --valueEnd;
-        const std::string_view value(text_.data() + valueBegin, valueEnd - valueBegin);
-        if (name.starts_with("--")) {
-            if (!scopes || conditional) {
-                elementDependent_.insert(name);
-                return;
-            }
-            const Declared declared = SplitImportant(value);
-            for (const Scope scope : *scopes)
-                Declare(scope == Scope::Root ? root_ : body_, name, declared);
-            return;
-        }
-        if (FindVar(value, 0) == npos)
-            return;
-        const bool rootOnly =
-            scopes && std::all_of(scopes->begin(), scopes->end(),
-                                  [](Scope scope) { return scope == Scope::Root; });
-        uses_.push_back({valueBegin, valueEnd, rootOnly ? Scope::Root : Scope::Body});
-    }
-
-    static void Declare(std::map<std::string, Declared>& where, const std::string& name,
-                        const Declared& declared)
-    {
-        const auto it = where.find(name);
-        if (it == where.end() || declared.important || !it->second.important)
-            where[name] = declared;
-    }
-
-    Resolution Resolve(const std::string& name, Scope scope, std::vector<Key>& visiting)
-    {
-        if (elementDependent_.contains(name))
-            return {Resolution::Kind::Unknown, {}};
-        // The body inherits the root's properties as computed for the root.
-        const Declared* declared = nullptr;
-        Scope at = Scope::Root;
-        if (const auto it = body_.find(name); scope == Scope::Body && it != body_.end()) {
-            declared = &it->second;
-            at = Scope::Body;
-        } else if (const auto root = root_.find(name); root != root_.end()) {
-            declared = &root->second;
-        }
-        if (declared == nullptr)
-            return {Resolution::Kind::Missing, {}};
-        const Key key{name, at};
-        if (cyclic_.contains(key))
-            return {Resolution::Kind::Missing, {}};
-        if (const auto seen = std::find(visiting.begin(), visiting.end(), key);
-            seen != visiting.end()) {
-            // Every property of a cycle is invalid, whatever fallbacks its members name.
-            cyclic_.insert(seen, visiting.end());
-            return {Resolution::Kind::Missing, {}};
-        }
-        visiting.push_back(key);
-        Resolution r = Substitute(declared->value, at, visiting);
-        visiting.pop_back();
-        if (cyclic_.contains(key))
-            return {Resolution::Kind::Missing, {}};
-        return r;
-    }
-
-    Resolution Substitute(std::string_view value, Scope scope, std::vector<Key>& visiting)
-    {
-        std::string out;
-        std::size_t pos = 0;
-        for (std::size_t at = FindVar(value, pos); at != npos; at = FindVar(value, pos)) {
-            out.append(value.substr(pos, at - pos));
-            const std::size_t open = at + 3;
-            const std::size_t close = FindTopLevel(value, open + 1, value.size(), ")");
-            if (close >= value.size())
-                return {Resolution::Kind::Unknown, {}};
-            const std::size_t comma = FindTopLevel(value, open + 1, close, ",");
-            const std::string name(Trim(value.substr(open + 1, comma - open - 1)));
-            if (!name.starts_with("--"))
-                return {Resolution::Kind::Unknown, {}};
-            Resolution r = Resolve(name, scope, visiting);
-            if (r.kind == Resolution::Kind::Missing && comma < close)
-                r = Substitute(Trim(value.substr(comma + 1, close - comma - 1)), scope, visiting);
-            if (r.kind != Resolution::Kind::Value)
-                return r;
-            out += r.text;
-            pos = close + 1;
-        }
-        out.append(value.substr(pos));
-        return {Resolution::Kind::Value, std::move(out)};
-    }
-
-    const std::string& text_;
-    std::map<std::string, Declared> root_;
-    std::map<std::string, Declared> body_;
-    std::set<std::string> elementDependent_;
-    std::set<Key> cyclic_;
-    std::vector<Use> uses_;
-};
-
-std::string Applied(const std::string& text, const std::vector<Replacement>& replacements)
+// Reads the declarations of a block from pos; answers where the block ends.
+std::size_t Sheets::ReadDeclarations(std::string_view prelude, std::size_t pos, std::size_t end,
+                                     bool conditional)
 {
+    const bool documentWide = DocumentWideScopes(prelude, scopes_);
+    while (pos < end) {
+        while (pos < end && (IsSpace(text_[pos]) || text_.compare(pos, 2, "/*") == 0))
+            pos = IsSpace(text_[pos]) ? pos + 1 : PastCommentOrString(text_, pos, end);
+        // The declaration's end and its colon (a brace first: a nested rule), in one pass.
+        const std::size_t begin = pos;
+        std::size_t colon = npos;
+        Depth depth;
+        while (pos < end) {
+            const std::size_t past = PastCommentOrString(text_, pos, end);
+            if (past != pos) {
+                pos = past;
+                continue;
+            }
+            const char c = text_[pos];
+            if (depth.n == 0 && (c == ';' || c == '}'))
+                break;
+            if (depth.n == 0 && colon == npos && (c == ':' || c == '{'))
+                colon = pos;
+            depth.See(c);
+            ++pos;
+        }
+        ReadDeclaration(documentWide, conditional, begin, colon, pos);
+        if (pos >= end || text_[pos] == '}')
+            return pos + 1;
+        ++pos;
+    }
+    return end;
+}
+
+void Sheets::ReadDeclaration(bool documentWide, bool conditional, std::size_t begin,
+                             std::size_t colon, std::size_t end)
+{
+    if (colon == npos || text_[colon] != ':') // empty, or a nested rule
+        return;
+    const std::string_view page(text_);
+    const std::string_view name = Trim(page.substr(begin, colon - begin));
+    const std::string_view value = Trim(page.substr(colon + 1, end - colon - 1));
+    if (name.starts_with("--")) {
+        if (!documentWide || conditional) {
+            elementDependent_.insert(name);
+            return;
+        }
+        for (const Scope scope : scopes_)
+            Declare(scope, name, value);
+        return;
+    }
+    const bool rootOnly = documentWide && std::all_of(scopes_.begin(), scopes_.end(),
+                                                      [](Scope s) { return s == Scope::Root; });
+    const std::size_t at = static_cast<std::size_t>(value.data() - text_.data());
+    uses_.push_back({at, at + value.size(), rootOnly ? Scope::Root : Scope::Body});
+}
+
+// The last declaration wins, one marked !important over those that are not.
+void Sheets::Declare(Scope scope, std::string_view name, std::string_view value)
+{
+    const std::size_t at = static_cast<std::size_t>(value.data() - text_.data());
+    Declared declared{at, at + value.size(), false};
+    constexpr std::string_view kImportant = "important";
+    if (value.size() > kImportant.size() &&
+        EqualsAnyCase(value.substr(value.size() - kImportant.size()), kImportant)) {
+        const std::string_view rest = Trim(value.substr(0, value.size() - kImportant.size()));
+        if (!rest.empty() && rest.back() == '!') {
+            const std::string_view kept = Trim(rest.substr(0, rest.size() - 1));
+            declared = {at, at + kept.size(), true};
+        }
+    }
+    auto& where = scope == Scope::Root ? root_ : body_;
+    const auto [it, added] = where.try_emplace(name, declared);
+    if (!added && (declared.important || !it->second.important))
+        it->second = declared;
+}
+
+// What a var() in a value computed for `scope` names. The body inherits the root's properties
+// as computed for the root.
+std::int64_t Sheets::Lookup(std::string_view name, Scope scope) const
+{
+    if (elementDependent_.contains(name))
+        return kUnknown;
+    if (scope == Scope::Body)
+        if (const auto it = bodyIndex_.find(name); it != bodyIndex_.end())
+            return it->second;
+    if (const auto it = rootIndex_.find(name); it != rootIndex_.end())
+        return it->second;
+    return kMissing;
+}
+
+// Ends the var() at pieces_[var] after the pieces of its fallback (if any).
+void Sheets::CloseVar(std::size_t var)
+{
+    Piece& piece = pieces_[var];
+    piece.next = pieces_.size();
+    if (!piece.fallback)
+        return;
+    // A fallback counts without the blanks around it.
+    if (piece.next > var + 1) {
+        Piece& head = pieces_[var + 1];
+        if (head.kind == Piece::Kind::Text)
+            while (head.begin < head.end && IsSpace(text_[head.begin]))
+                ++head.begin;
+        Piece& tail = pieces_[piece.next - 1];
+        if (tail.kind == Piece::Kind::Text)
+            while (tail.end > tail.begin && IsSpace(text_[tail.end - 1]))
+                --tail.end;
+    }
+}
+
+// Splits [begin, end) into pieces, each var() followed by those of its fallback; answers the
+// range of pieces. Nested var()s are kept on a stack of their own.
+std::pair<std::size_t, std::size_t> Sheets::Parse(std::size_t begin, std::size_t end, Scope scope)
+{
+    struct Open
+    {
+        std::size_t var;       // its piece
+        std::size_t nameBegin; // npos once the name is read
+        Depth depth;
+    };
+    std::vector<Open> open;
+    const std::size_t first = pieces_.size();
+    std::size_t textBegin = begin;
+    const auto flush = [&](std::size_t at) {
+        if (at > textBegin)
+            pieces_.push_back({Piece::Kind::Text, false, textBegin, at, 0, 0});
+    };
+    std::size_t pos = begin;
+    while (pos < end) {
+        const std::size_t past = PastCommentOrString(text_, pos, end);
+        if (past != pos) {
+            pos = past;
+            continue;
+        }
+        const char c = text_[pos];
+        if (!open.empty() && open.back().nameBegin != npos) {
+            Open& var = open.back();
+            if (var.depth.n == 0 && (c == ',' || c == ')')) {
+                Piece& piece = pieces_[var.var];
+                const std::string_view name =
+                    Trim(std::string_view(text_).substr(var.nameBegin, pos - var.nameBegin));
+                piece.begin = static_cast<std::size_t>(name.data() - text_.data());
+                piece.end = piece.begin + name.size();
+                piece.fallback = c == ',';
+                if (!name.starts_with("--"))
+                    piece.kind = Piece::Kind::BadVar;
+                else
+                    piece.target = Lookup(name, scope);
+                var.nameBegin = npos;
+                textBegin = pos + 1;
+                if (c == ')') {
+                    CloseVar(var.var);
+                    open.pop_back();
+                }
+            } else {
+                var.depth.See(c);
+            }
+            ++pos;
+            continue;
+        }
+        if ((c == 'v' || c == 'V') &&
+            StartsWithAnyCase(std::string_view(text_).substr(pos), "var(") &&
+            (pos == begin || !IsNameChar(text_[pos - 1])) && pos + 4 <= end) {
+            flush(pos);
+            open.push_back({pieces_.size(), pos + 4, {}});
+            pieces_.push_back({Piece::Kind::Var, false, pos, pos, 0, 0});
+            pos += 4;
+            continue;
+        }
+        if (!open.empty()) {
+            Open& var = open.back();
+            if (var.depth.n == 0 && c == ')') {
+                flush(pos);
+                CloseVar(var.var);
+                open.pop_back();
+                textBegin = pos + 1;
+                ++pos;
+                continue;
+            }
+            var.depth.See(c);
+        }
+        ++pos;
+    }
+    flush(end);
+    for (const Open& var : open) { // unclosed at the value's end
+        pieces_[var.var].kind = Piece::Kind::BadVar;
+        pieces_[var.var].next = pieces_.size();
+    }
+    return {first, pieces_.size()};
+}
+
+// The value of the pieces [first, last) from the properties resolved so far, which must hold
+// every property they name.
+Resolution Sheets::Evaluate(std::size_t first, std::size_t last)
+{
+    scratch_.clear();
+    std::size_t length = 0;
+    for (std::size_t i = first; i < last;) {
+        const Piece& piece = pieces_[i];
+        if (piece.kind == Piece::Kind::Text) {
+            if (piece.end > piece.begin) {
+                scratch_.push_back(
+                    {Rope::Kind::Text, piece.begin, piece.end, piece.end - piece.begin});
+                length += piece.end - piece.begin;
+            }
+            ++i;
+        } else if (piece.kind == Piece::Kind::BadVar || piece.target == kUnknown) {
+            return {Resolution::Kind::Unknown, {}};
+        } else if (piece.target >= 0 && resolved_[piece.target].kind != Resolution::Kind::Missing) {
+            const Resolution& named = resolved_[piece.target];
+            if (named.kind == Resolution::Kind::Unknown)
+                return {Resolution::Kind::Unknown, {}};
+            if (named.rope.length > 0)
+                scratch_.push_back(named.rope);
+            length += named.rope.length;
+            i = piece.next;
+        } else if (piece.fallback) {
+            ++i; // its fallback's pieces follow, and then what follows the var()
+        } else {
+            return {Resolution::Kind::Missing, {}};
+        }
+        // A value that grows past the bound is invalid, as one in a cycle is.
+        if (length > kMaxSubstitutionBytes)
+            return {Resolution::Kind::Missing, {}};
+    }
+    if (scratch_.empty())
+        return {Resolution::Kind::Value, {}};
+    if (scratch_.size() == 1)
+        return {Resolution::Kind::Value, scratch_.front()};
+    const std::size_t at = parts_.size();
+    parts_.insert(parts_.end(), scratch_.begin(), scratch_.end());
+    return {Resolution::Kind::Value, {Rope::Kind::Node, at, scratch_.size(), length}};
+}
+
+// Resolves every declared property once, those it names first. The properties that name one
+// another form a graph; its strongly connected components (Tarjan's algorithm, on a stack of
+// its own) come out each after those it reaches, and every property of a cycle, fallbacks
+// included, is invalid.
+void Sheets::ResolveProperties()
+{
+    const auto add = [this](const auto& declared, auto& index, Scope scope) {
+        for (const auto& [name, value] : declared) {
+            index.emplace(name, static_cast<std::int64_t>(properties_.size()));
+            properties_.push_back({value, scope});
+        }
+    };
+    add(root_, rootIndex_, Scope::Root);
+    add(body_, bodyIndex_, Scope::Body);
+    for (Property& property : properties_)
+        std::tie(property.first, property.last) =
+            Parse(property.value.begin, property.value.end, property.at);
+
+    const std::size_t count = properties_.size();
+    constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> order(count, kUnvisited);
+    std::vector<std::size_t> low(count, 0);
+    std::vector<bool> onStack(count, false);
+    std::vector<std::size_t> component;
+    struct Frame
+    {
+        std::size_t property;
+        std::size_t piece; // the next one to follow
+    };
+    std::vector<Frame> frames;
+    resolved_.assign(count, {Resolution::Kind::Missing, {}});
+    std::size_t counter = 0;
+    const auto visit = [&](std::size_t v) {
+        order[v] = low[v] = counter++;
+        component.push_back(v);
+        onStack[v] = true;
+        frames.push_back({v, properties_[v].first});
+    };
+    for (std::size_t root = 0; root < count; ++root) {
+        if (order[root] != kUnvisited)
+            continue;
+        visit(root);
+        while (!frames.empty()) {
+            const std::size_t v = frames.back().property;
+            std::size_t& i = frames.back().piece;
+            while (i < properties_[v].last &&
+                   !(pieces_[i].kind == Piece::Kind::Var && pieces_[i].target >= 0))
+                ++i;
+            if (i < properties_[v].last) {
+                const auto w = static_cast<std::size_t>(pieces_[i++].target);
+                if (order[w] == kUnvisited)
+                    visit(w);
+                else if (onStack[w])
+                    low[v] = std::min(low[v], order[w]);
+                continue;
+            }
+            frames.pop_back();
+            if (!frames.empty())
+                low[frames.back().property] = std::min(low[frames.back().property], low[v]);
+            if (low[v] != order[v])
+                continue;
+            // v heads a component: the properties above it on the stack.
+            const auto head = std::find(component.rbegin(), component.rend(), v).base() - 1;
+            const bool single = component.end() - head == 1;
+            bool selfNamed = false;
+            for (std::size_t p = properties_[v].first; single && p < properties_[v].last; ++p)
+                selfNamed = selfNamed || (pieces_[p].kind == Piece::Kind::Var &&
+                                          pieces_[p].target == static_cast<std::int64_t>(v));
+            for (auto it = head; it != component.end(); ++it)
+                onStack[*it] = false;
+            component.erase(head, component.end());
+            if (single && !selfNamed)
+                resolved_[v] = Evaluate(properties_[v].first, properties_[v].last);
+        }
+    }
+}
+
+// Writes out a rope, on a stack of its own.
+void Sheets::Append(std::string& out, const Rope& rope) const
+{
+    std::vector<std::pair<const Rope*, std::size_t>> stack{{&rope, 0}};
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (node->kind == Rope::Kind::Text) {
+            out.append(text_, node->a, node->b - node->a);
+            stack.pop_back();
+        } else if (node->kind == Rope::Kind::Node && next < node->b) {
+            const Rope* part = &parts_[node->a + next++];
+            stack.emplace_back(part, 0);
+        } else {
+            stack.pop_back();
+        }
+    }
+}
+
+std::optional<std::string> Sheets::Resolved()
+{
+    ResolveProperties();
+    struct Replacement
+    {
+        const Use* use;
+        Rope rope;
+    };
+    std::vector<Replacement> replacements;
+    std::size_t size = text_.size();
+    for (const Use& use : uses_) {
+        pieces_.resize(properties_.empty() ? 0 : properties_.back().last);
+        const auto [first, last] = Parse(use.begin, use.end, use.scope);
+        if (std::none_of(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
+                         pieces_.begin() + static_cast<std::ptrdiff_t>(last),
+                         [](const Piece& p) { return p.kind != Piece::Kind::Text; }))
+            continue;
+        Resolution r = Evaluate(first, last);
+        if (r.kind != Resolution::Kind::Value)
+            continue;
+        size = size - (use.end - use.begin) + r.rope.length;
+        if (size > text_.size() + kMaxPageGrowthBytes)
+            return std::nullopt;
+        replacements.push_back({&use, r.rope});
+    }
     std::string out;
+    out.reserve(size);
     std::size_t pos = 0;
     for (const Replacement& r : replacements) {
-        out.append(text, pos, r.begin - pos);
-        out += r.text;
-        pos = r.end;
+        out.append(text_, pos, r.use->begin - pos);
+        Append(out, r.rope);
+        pos = r.use->end;
     }
-    out.append(text, pos);
+    out.append(text_, pos);
     return out;
 }
 
-// Where the element's end tag ("</name") starts from from on, or the text's end.
-std::size_t ContentEnd(const std::string& lower, std::size_t from, const char* closeTag)
+bool StartsTag(std::string_view page, std::size_t pos, std::string_view tag)
 {
-    const std::size_t close = lower.find(closeTag, from);
-    return close == npos ? lower.size() : close;
+    if (!StartsWithAnyCase(page.substr(pos), tag) || pos + tag.size() >= page.size())
+        return false;
+    const char next = page[pos + tag.size()];
+    return IsSpace(next) || next == '>' || next == '/';
 }
 
-bool StartsTag(const std::string& lower, std::size_t pos, std::string_view tag)
+// Where the first `lower` (in any case) lies from `from` on; npos when nowhere.
+std::size_t FindAnyCase(std::string_view text, std::string_view lower, std::size_t from)
 {
-    if (lower.compare(pos, tag.size(), tag) != 0 || pos + tag.size() >= lower.size())
-        return false;
-    const char next = lower[pos + tag.size()];
-    return IsSpace(next) || next == '>' || next == '/';
+    for (std::size_t at = text.find('<', from); at != npos; at = text.find('<', at + 1))
+        if (StartsWithAnyCase(text.substr(at), lower))
+            return at;
+    return npos;
 }
 
 } // namespace
 
-std::string ResolveCustomProperties(const std::string& sheet)
+std::optional<std::string> ResolveCustomProperties(const std::string& sheet)
 {
     Sheets sheets(sheet);
     sheets.Read(0, sheet.size());
-    return Applied(sheet, sheets.Replacements());
+    return sheets.Resolved();
 }
 
-std::string ResolveCustomPropertiesInPage(const std::string& html)
+std::optional<std::string> ResolveCustomPropertiesInPage(const std::string& html)
 {
-    const std::string lower = Lower(html);
+    const std::string_view page(html);
     Sheets sheets(html);
     std::size_t pos = 0;
-    while ((pos = lower.find('<', pos)) != npos) {
-        if (lower.compare(pos, 4, "<!--") == 0) {
-            const std::size_t close = lower.find("-->", pos + 4);
-            pos = close == npos ? lower.size() : close + 3;
-        } else if (StartsTag(lower, pos, "<style") || StartsTag(lower, pos, "<script")) {
-            const bool style = lower[pos + 2] == 't';
-            const std::size_t open = lower.find('>', pos);
+    while ((pos = page.find('<', pos)) != npos) {
+        if (page.compare(pos, 4, "<!--") == 0) {
+            const std::size_t close = page.find("-->", pos + 4);
+            pos = close == npos ? page.size() : close + 3;
+        } else if (StartsTag(page, pos, "<style") || StartsTag(page, pos, "<script")) {
+            const bool style = LowerAscii(page[pos + 2]) == 't';
+            const std::size_t open = page.find('>', pos);
             if (open == npos)
                 break;
-            const std::size_t end = ContentEnd(lower, open + 1, style ? "</style" : "</script");
+            const std::size_t close = FindAnyCase(page, style ? "</style" : "</script", open + 1);
+            const std::size_t end = close == npos ? page.size() : close;
             if (style)
                 sheets.Read(open + 1, end);
             pos = end;
@@ -429,7 +725,7 @@ std::string ResolveCustomPropertiesInPage(const std::string& html)
             ++pos;
         }
     }
-    return Applied(html, sheets.Replacements());
+    return sheets.Resolved();
 }
 
 } // namespace platform::printing::detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace platform::printing::detail {
 namespace {
@@ -33,7 +34,8 @@ const Case kCases[] = {
      ":root { --b: var(--a) 2px; --a: 1px; } td { margin: 1px 2px; }"},
     {"declared nowhere keeps its fallback", "td { color: var(--none, #f00); }",
      "td { color: #f00; }"},
-    {"fallback of a fallback", "td { margin: var(--x, var(--y, 2px)) 0; }", "td { margin: 2px 0; }"},
+    {"fallback of a fallback", "td { margin: var(--x, var(--y, 2px)) 0; }",
+     "td { margin: 2px 0; }"},
     {"an empty fallback", "td { margin: 0 var(--x,); }", "td { margin: 0 ; }"},
     {"declared nowhere and no fallback", "td { color: var(--none); }", nullptr},
     {"!important wins over a later one, and the use keeps its own",
@@ -47,8 +49,8 @@ const Case kCases[] = {
     {"the body inherits what the root computed",
      ":root { --a: var(--b, red); } body { --b: blue; } td { color: var(--a); }",
      ":root { --a: var(--b, red); } body { --b: blue; } td { color: red; }"},
-    {"declared by a rule of some elements", ":root { --a: red; } .x { --a: blue; } td { color: var(--a); }",
-     nullptr},
+    {"declared by a rule of some elements",
+     ":root { --a: red; } .x { --a: blue; } td { color: var(--a); }", nullptr},
     {"declared in a conditional rule",
      "@media print { :root { --a: blue; } } :root { --a: red; } td { color: var(--a); }", nullptr},
     {"used in a conditional rule", ":root { --a: red; } @media print { td { color: var(--a); } }",
@@ -73,6 +75,25 @@ const Case kCases[] = {
     {"a declaration in a comment declares nothing",
      ":root { /* --a: red; */ } td { color: var(--a, blue); }",
      ":root { /* --a: red; */ } td { color: blue; }"},
+    {"a cycle through a fallback that is not taken",
+     ":root { --a: var(--b, var(--a)); --b: red; } td { color: var(--a, green); }",
+     ":root { --a: var(--b, var(--a)); --b: red; } td { color: green; }"},
+    {"a fallback of a property in a cycle is no way out of it",
+     ":root { --a: var(--b, red); --b: var(--c, blue); --c: var(--a); } td { color: var(--c, "
+     "var(--b, var(--x, 1px))); }",
+     ":root { --a: var(--b, red); --b: var(--c, blue); --c: var(--a); } td { color: 1px; }"},
+    {"what only leads into a cycle is not in it",
+     ":root { --a: var(--a); --b: var(--a, 1px) 2px; --c: var(--b) var(--b); } td { margin: "
+     "var(--c); }",
+     ":root { --a: var(--a); --b: var(--a, 1px) 2px; --c: var(--b) var(--b); } td { margin: 1px "
+     "2px 1px 2px; }"},
+    {"a var() in a fallback that is not taken may be unknown",
+     ":root { --a: red; } .x { --b: 1px; } td { color: var(--a, var(--b)); }",
+     ":root { --a: red; } .x { --b: 1px; } td { color: red; }"},
+    {"an unclosed var() keeps the value", ":root { --a: red; } td { color: var(--a) var(--a; }",
+     nullptr},
+    {"a var() of no custom property keeps the value",
+     ":root { --a: red; } td { color: var(--a) var(a); }", nullptr},
     {"a semicolon in a string ends no declaration",
      ":root { --a: 'x;y'; } td::before { content: var(--a); }",
      ":root { --a: 'x;y'; } td::before { content: 'x;y'; }"},
@@ -84,6 +105,97 @@ TEST(CustomPropertiesTest, VarsOfDocumentWidePropertiesBecomeTheirValues)
         const std::string sExpected = c.sExpected ? c.sExpected : c.sSheet;
         EXPECT_EQ(ResolveCustomProperties(c.sSheet), sExpected) << c.sWhat;
     }
+}
+
+// A sheet that declares --a0 as `zero`, and each --aN as --aN-1 twice, up to --a<levels>.
+std::string DoublingChain(int levels, const std::string& zero)
+{
+    std::string sSheet = ":root { --a0: " + zero + ";";
+    for (int i = 1; i <= levels; ++i)
+        sSheet += " --a" + std::to_string(i) + ": var(--a" + std::to_string(i - 1) + ") var(--a" +
+                  std::to_string(i - 1) + ");";
+    return sSheet + " }";
+}
+
+TEST(CustomPropertiesTest, AValueThatGrowsPastTheBoundIsInvalidAsACycleIs)
+{
+    // Each level doubles the value and adds a blank: level n of "red" is 4 * 2^n - 1 long, so
+    // level 18 is the last within a mebibyte.
+    std::string sLevel18 = "red";
+    for (int i = 1; i <= 18; ++i)
+        sLevel18 = sLevel18 + " " + sLevel18;
+    ASSERT_EQ(sLevel18.size(), (std::size_t{1} << 20) - 1);
+    ASSERT_LE(sLevel18.size(), kMaxSubstitutionBytes);
+    const std::string sChain = DoublingChain(22, "red");
+    const std::string sUses = " td { color: var(--a18); } th { color: var(--a19, blue); } p { "
+                              "color: var(--a22, var(--a1)); } b { color: var(--a22); }";
+    EXPECT_EQ(ResolveCustomProperties(sChain + sUses),
+              sChain + " td { color: " + sLevel18 +
+                  "; } th { color: blue; } p { color: red red; } b { color: var(--a22); }");
+
+    // To the byte: a value as long as the bound is whole, one a byte longer is invalid.
+    const std::string sBound(kMaxSubstitutionBytes - 1, 'x');
+    const std::string sSheet = ":root { --big: " + sBound +
+                               "; --whole: var(--big)y; --over: "
+                               "var(--big)yz; } td { width: var(--whole, no); height: "
+                               "var(--over, no); }";
+    const auto resolved = ResolveCustomProperties(sSheet);
+    ASSERT_TRUE(resolved.has_value());
+    EXPECT_NE(resolved->find("width: " + sBound + "y;"), std::string::npos);
+    EXPECT_NE(resolved->find("height: no;"), std::string::npos);
+}
+
+TEST(CustomPropertiesTest, ThePageMayGrowOnlyByItsBound)
+{
+    // Each use of a value as long as a value may be grows the page by that less "var(--q)":
+    // sixteen fit in the page's bound of sixteen times a value's, seventeen refuse the page.
+    ASSERT_EQ(kMaxPageGrowthBytes, 16 * kMaxSubstitutionBytes);
+    const std::string sValue(kMaxSubstitutionBytes, 'x');
+    const std::string sHead = ":root { --q: " + sValue + "; }";
+    const auto Uses = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += " td { width: var(--q); }";
+        return s;
+    };
+    const auto fits = ResolveCustomProperties(sHead + Uses(16));
+    ASSERT_TRUE(fits.has_value());
+    EXPECT_EQ(fits->size(),
+              sHead.size() + 16 * (std::string(" td { width: ; }").size() + sValue.size()));
+    EXPECT_FALSE(ResolveCustomProperties(sHead + Uses(17)).has_value());
+    EXPECT_FALSE(ResolveCustomPropertiesInPage("<style>" + sHead + Uses(17) + "</style>"));
+}
+
+// Sheets written to hurt: each is read in time and space in proportion to its length, with no
+// recursion that a deep nesting could overflow; the expected texts are made apart.
+TEST(CustomPropertiesTest, DeepNestingsAndLongChainsResolveWithoutRecursion)
+{
+    constexpr int kDeep = 100000;
+    std::string sChain = ":root { --a0: red;";
+    for (int i = 1; i <= kDeep; ++i)
+        sChain += " --a" + std::to_string(i) + ": var(--a" + std::to_string(i - 1) + ");";
+    sChain += " }";
+    EXPECT_EQ(ResolveCustomProperties(sChain + " p { color: var(--a100000); }"),
+              sChain + " p { color: red; }");
+
+    std::string sFallbacks;
+    for (int i = 0; i < kDeep; ++i)
+        sFallbacks += "var(--x, ";
+    sFallbacks += "red" + std::string(kDeep, ')');
+    EXPECT_EQ(ResolveCustomProperties("p { color: " + sFallbacks + "; }"), "p { color: red; }");
+    // Unclosed, the fallbacks keep the value as it is.
+    const std::string sUnclosed = "p { color: " + sFallbacks.substr(0, sFallbacks.size() - 1);
+    EXPECT_EQ(ResolveCustomProperties(sUnclosed), sUnclosed);
+
+    std::string sMedia;
+    for (int i = 0; i < kDeep; ++i)
+        sMedia += "@media print {";
+    const std::string sInner = " td { color: var(--a); } :root { --b: blue; } ";
+    const std::string sClose(kDeep, '}');
+    // Declared in a conditional rule, --b is unknown outside too.
+    const std::string sTail = " :root { --a: red; } th { color: var(--b); }";
+    EXPECT_EQ(ResolveCustomProperties(sMedia + sInner + sClose + sTail),
+              sMedia + " td { color: red; } :root { --b: blue; } " + sClose + sTail);
 }
 
 TEST(CustomPropertiesTest, APageIsResolvedAcrossItsStyleElementsAndOtherwiseLeftAsItIs)

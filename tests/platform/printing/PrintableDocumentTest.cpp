@@ -1,4 +1,5 @@
 #include "platform/printing/PrintableDocument.h"
+#include "platform/printing/Spooler.h"
 #include "platform/runtime/Error.h"
 #include "tests/platform/ProcessLocale.h"
 #include "tests/platform/printing/CupsFixture.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -353,6 +355,88 @@ struct EnvironmentGuard
             ::unsetenv(sName);
     }
 };
+
+// A folder with a renderer in place of the HTML one, on PATH and as TMPDIR while it lives:
+// the renderer notes what `sNote` says and hands the page it is given back as its PDF.
+class StandInRenderer
+{
+public:
+    explicit StandInRenderer(const std::string& sNote)
+        : dir_(fs::temp_directory_path() / ("tvstandin" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir_ / "bin");
+        fs::create_directories(dir_ / "tmp");
+        std::ofstream(dir_ / "bin" / "weasyprint")
+            << "#!/bin/sh\nfor a; do in=\"$out\"; out=\"$a\"; done\n"
+            << sNote << "\ncp \"$in\" \"$out\"\n";
+        fs::permissions(dir_ / "bin" / "weasyprint", fs::perms::owner_all);
+        ::setenv("PATH", ((dir_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+        ::setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    }
+    ~StandInRenderer()
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    StandInRenderer(const StandInRenderer&) = delete;
+    StandInRenderer& operator=(const StandInRenderer&) = delete;
+
+    const fs::path& dir() const { return dir_; }
+    fs::path tmp() const { return dir_ / "tmp"; }
+
+private:
+    EnvironmentGuard path_{"PATH"};
+    EnvironmentGuard temporary_{"TMPDIR"};
+    fs::path dir_;
+};
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PrintableDocumentTest, AStyleSheetWrittenToHurtIsResolvedOrRefusedInTheRunsLanguage)
+{
+    const StandInRenderer renderer("");
+    // A chain far longer than a recursion could follow: resolved, as a browser shows it.
+    std::string sChain = "<style>:root { --a0: red;";
+    for (int i = 1; i <= 30000; ++i)
+        sChain += " --a" + std::to_string(i) + ": var(--a" + std::to_string(i - 1) + ");";
+    const fs::path chain = renderer.dir() / "chain.html";
+    std::ofstream(chain) << sChain << "} p { color: var(--a30000); }</style><p>x</p>";
+    {
+        const PrintableDocument document(chain.string(), PageLayout{}, "en-US", "chain.html");
+        ASSERT_TRUE(document.rendered());
+        EXPECT_NE(ReadText(document.path()).find("} p { color: red; }</style>"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(renderer.tmp())) << "a temporary folder stayed";
+    // Seventeen uses of a mebibyte each would grow the page past its bound: this print fails,
+    // says why in the run's language, and leaves no folder.
+    std::string sWide = "<style>:root { --q: " + std::string(1 << 20, 'x') + "; }";
+    for (int i = 0; i < 17; ++i)
+        sWide += " td { width: var(--q); }";
+    const fs::path wide = renderer.dir() / "wide.html";
+    std::ofstream(wide) << sWide << "</style>";
+    for (const char* sLocale : {"de-DE", "en-US"}) {
+        SCOPED_TRACE(sLocale);
+        const bool bGerman = std::string(sLocale) == "de-DE";
+        try {
+            const PrintableDocument document(wide.string(), PageLayout{}, sLocale, "Bericht");
+            ADD_FAILURE() << "rendered";
+        } catch (const platform::runtime::Error& e) {
+            EXPECT_EQ(e.Number(), errors::JobNotAccepted);
+            EXPECT_EQ(e.Description(),
+                      bGerman ? "\"Bericht\" konnte nicht für den Druck vorbereitet werden: "
+                                "seine Stylesheets würden um mehr als 16 MB wachsen, wenn ihre "
+                                "var()-Werte eingesetzt werden."
+                              : "\"Bericht\" could not be made ready for printing: its style "
+                                "sheets would grow by more than 16 MB once their var() values "
+                                "are put in.");
+        }
+        EXPECT_TRUE(fs::is_empty(renderer.tmp())) << "a temporary folder stayed";
+    }
+}
 
 TEST(PrintableDocumentTest, ARenderThatFailsSaysWhyInTheRunsLanguageAndLeavesNoFolder)
 {
