@@ -104,10 +104,13 @@ std::string WhyNotRun(const Words& say, const std::string& program,
     return name;
 }
 
+// Runs a renderer with the print's folder as its temporary one, so that what it leaves there
+// (the office suite's lock and temporary files) goes with the print's folder.
 void Run(const Words& say, const std::string& shownName, const std::vector<std::string>& argv,
-         const std::filesystem::path& made)
+         const std::filesystem::path& made, const detail::PrintFolder& folder)
 {
-    const auto run = platform::win::runProgram(argv, kRenderWait);
+    const auto temporary = folder.Folder("tmp");
+    const auto run = platform::win::runProgram(argv, kRenderWait, {"TMPDIR=" + temporary.string()});
     std::error_code ec;
     if (!run.succeeded())
         RaiseNotRendered(say, shownName, WhyNotRun(say, argv.front(), run));
@@ -276,7 +279,7 @@ void PrintableDocument::RenderWorkbook(const std::filesystem::path& source, cons
                                  ec.message());
     } else {
         copy = layout / (source.stem().string() + ".xlsx");
-        Run(say, shownName, OfficeCommand(profile, "xlsx", layout, source), copy);
+        Run(say, shownName, OfficeCommand(profile, "xlsx", layout, source), copy, *folder_);
     }
     try {
         detail::LayOutWorkbook(copy, page);
@@ -287,7 +290,7 @@ void PrintableDocument::RenderWorkbook(const std::filesystem::path& source, cons
                              "seine Seiteneinrichtung lässt sich nicht schreiben"));
     }
     const auto pdf = folder_->path() / (source.stem().string() + ".pdf");
-    Run(say, shownName, OfficeCommand(profile, "pdf", folder_->path(), copy), pdf);
+    Run(say, shownName, OfficeCommand(profile, "pdf", folder_->path(), copy), pdf, *folder_);
     path_ = pdf.string();
 }
 
@@ -305,7 +308,7 @@ void PrintableDocument::RenderPage(const std::filesystem::path& source, const Pa
     Run(say, shownName,
         {"weasyprint", "--quiet", "--base-url", source.string(), "--stylesheet", sheet.string(),
          readable.string(), pdf.string()},
-        pdf);
+        pdf, *folder_);
     path_ = pdf.string();
 }
 

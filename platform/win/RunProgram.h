@@ -26,13 +26,19 @@ struct ProgramRun
 };
 
 /// Runs a program (argv[0], searched on PATH when it has no "/") with the argument vector, no
-/// command interpreter in between, its input from and its output to /dev/null, and waits up
-/// to `wait` for it to end. A program still running then is left to end on its own (and
-/// reaped) and counts as timed out.
-ProgramRun runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds wait);
+/// command interpreter in between, its input from and its output to /dev/null, and the
+/// "NAME=value" entries of `environment` laid over the process's environment, and waits up to
+/// `wait` for it to end. It runs in a process group of its own: a terminal's Ctrl+C goes to
+/// the caller, which decides, and what the program starts goes with it. When the program has
+/// ended, or is still running when the wait is over (it then counts as timed out), its whole
+/// group is ended (SIGKILL), so that nothing it started runs on.
+ProgramRun runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds wait,
+                      const std::vector<std::string>& environment = {});
 
-/// Ends at once (SIGKILL) every program that a runProgram call waits for now, for a process
-/// that must end without waiting for them. Those calls answer a failure.
+/// For a process that must end without waiting for its programs: ends at once (SIGKILL) the
+/// process group of every program that a runProgram call waits for now, waits a second at
+/// most until they are gone, and starts none from then on (runProgram answers NotStarted with
+/// ECANCELED). The calls that waited answer a failure.
 void endRunningPrograms();
 
 } // namespace platform::win

@@ -1,5 +1,6 @@
 #include "platform/win/detail/Spawn.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -36,7 +38,7 @@ private:
 class Attributes
 {
 public:
-    Attributes()
+    explicit Attributes(bool ownGroup)
     {
         ::posix_spawnattr_init(&attr_);
         sigset_t none;
@@ -47,7 +49,12 @@ public:
             sigaddset(&defaults, signal);
         ::posix_spawnattr_setsigmask(&attr_, &none);
         ::posix_spawnattr_setsigdefault(&attr_, &defaults);
-        ::posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        if (ownGroup) {
+            ::posix_spawnattr_setpgroup(&attr_, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        ::posix_spawnattr_setflags(&attr_, flags);
     }
     ~Attributes() { ::posix_spawnattr_destroy(&attr_); }
     Attributes(const Attributes&) = delete;
@@ -58,10 +65,39 @@ private:
     posix_spawnattr_t attr_{};
 };
 
+// The caller's environment with the entries laid over it; the strings stay the caller's.
+std::vector<char*> Environment(const std::vector<std::string>& over)
+{
+    std::vector<char*> out;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const auto replaced = [&](const std::string& e) {
+            const auto eq = e.find('=');
+            return eq != std::string::npos && text.size() > eq &&
+                   text.compare(0, eq + 1, e, 0, eq + 1) == 0;
+        };
+        if (std::none_of(over.begin(), over.end(), replaced))
+            out.push_back(*entry);
+    }
+    for (const auto& entry : over)
+        out.push_back(const_cast<char*>(entry.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
 } // namespace
 
 std::optional<pid_t> spawnProgram(const std::vector<std::string>& argv, int& error, bool quiet)
 {
+    SpawnOptions options;
+    options.quiet = quiet;
+    return spawnProgram(argv, error, options);
+}
+
+std::optional<pid_t> spawnProgram(const std::vector<std::string>& argv, int& error,
+                                  const SpawnOptions& options)
+{
+    const bool quiet = options.quiet;
     if (argv.empty() || argv.front().empty()) {
         error = EINVAL;
         return std::nullopt;
@@ -78,8 +114,10 @@ std::optional<pid_t> spawnProgram(const std::vector<std::string>& argv, int& err
         ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     }
     pid_t pid = 0;
-    Attributes attributes;
-    error = ::posix_spawnp(&pid, args[0], actions.get(), attributes.get(), args.data(), environ);
+    Attributes attributes(options.ownGroup);
+    std::vector<char*> environment = Environment(options.environment);
+    error = ::posix_spawnp(&pid, args[0], actions.get(), attributes.get(), args.data(),
+                           environment.data());
     if (error != 0) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -436,6 +437,38 @@ TEST(PrintableDocumentTest, AStyleSheetWrittenToHurtIsResolvedOrRefusedInTheRuns
         }
         EXPECT_TRUE(fs::is_empty(renderer.tmp())) << "a temporary folder stayed";
     }
+}
+
+TEST(PrintableDocumentTest, WhatARendererLeavesAndStartsGoesWithThePrint)
+{
+    // The renderer leaves a file in its temporary folder, as the office suite does, and a
+    // program it started runs on after it ended.
+    const fs::path dir = fs::temp_directory_path() / ("tvstandin" + std::to_string(::getpid()));
+    const StandInRenderer renderer("echo \"$TMPDIR\" > '" + (dir / "tmpdir").string() +
+                                   "'; touch \"$TMPDIR/lu4711.tmp\"; sleep 300 & echo $! > '" +
+                                   (dir / "child").string() + "'");
+    const fs::path page = renderer.dir() / "page.html";
+    std::ofstream(page) << "<p>x</p>";
+    {
+        const PrintableDocument document(page.string(), PageLayout{}, "en-US", "page.html");
+        ASSERT_TRUE(document.rendered());
+        // Its temporary folder lies in the print's own.
+        const std::string sTmp = ReadText(dir / "tmpdir");
+        EXPECT_EQ(sTmp.rfind((renderer.tmp() / "tallyman-print-").string(), 0), 0u) << sTmp;
+    }
+    EXPECT_TRUE(fs::is_empty(renderer.tmp())) << "a temporary file or folder stayed";
+    // What it started ended with it (a zombie until the system collects it is gone too).
+    const std::string sChild = ReadText(dir / "child");
+    ASSERT_FALSE(sChild.empty());
+    const pid_t child = std::stoi(sChild);
+    bool bGone = false;
+    for (int i = 0; i < 100 && !bGone; ++i, usleep(20000))
+        bGone =
+            ::kill(child, 0) != 0 ||
+            ReadText("/proc/" + std::to_string(child) + "/stat").find(") Z") != std::string::npos;
+    EXPECT_TRUE(bGone) << "the renderer's child runs on";
+    if (!bGone)
+        ::kill(child, SIGKILL);
 }
 
 TEST(PrintableDocumentTest, ARenderThatFailsSaysWhyInTheRunsLanguageAndLeavesNoFolder)
