@@ -35,14 +35,13 @@ class Prints
 public:
     ~Prints() { WaitForAll(); }
 
-    void Start(const PrintRequest& request, const fs::path& copy, std::function<void()> work)
+    void Start(const PrintRequest& request, std::function<void()> work)
     {
         std::lock_guard lock(mutex_);
         JoinFinished();
         auto job = std::make_shared<Job>();
         job->file = request.file;
         job->printer = request.printer;
-        job->folder = copy.parent_path();
         jobs_.push_back(job);
         threads_.push_back({std::thread([work = std::move(work), job] {
                                 work();
@@ -57,14 +56,14 @@ public:
         std::vector<PrintFailure> cut;
         // Their ends are told here; what the ended programs make of it is not news.
         cutOff_ = true;
+        // The renderers and all they started first, then every folder of every print: the
+        // copies, and the folders their renderers worked in, which the print threads would
+        // remove only when they get to it.
         platform::win::endRunningPrograms();
-        for (const auto& job : jobs_) {
-            if (job->done.load())
-                continue;
-            std::error_code ec;
-            fs::remove_all(job->folder, ec);
-            cut.push_back({job->file, job->printer, reason});
-        }
+        detail::PrintFolder::RemoveAllForGood();
+        for (const auto& job : jobs_)
+            if (!job->done.load())
+                cut.push_back({job->file, job->printer, reason});
         return cut;
     }
 
@@ -113,7 +112,6 @@ private:
         std::atomic<bool> done{false};
         std::string file;
         std::string printer;
-        fs::path folder; // the copy's own
     };
     struct Entry
     {
@@ -215,8 +213,7 @@ void PrintInBackground(PrintRequest request)
     platform::runtime::Notify({platform::runtime::Notice::Kind::Printed,
                                copy->path.filename().string(), print.request.printer});
     const PrintRequest asked = print.request;
-    const fs::path copyPath = copy->path;
-    ThePrints().Start(asked, copyPath,
+    ThePrints().Start(asked,
                       [print = std::move(print), copy = std::move(copy)] { Print(print, *copy); });
 }
 

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -829,11 +830,15 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
     if (!PrinterThere())
         GTEST_SKIP() << "no print queue TallymanNull (scripts/start-cups.sh sets it up)";
     MakePlain();
-    // A renderer that takes longer than any case waits: it notes its process and sleeps.
+    // A renderer that takes longer than any case waits: it leaves a file in its temporary
+    // folder (as the office suite does), starts a program that would run on, notes both
+    // processes and waits.
     const fs::path oBin = oRoot / "bin";
     fs::create_directories(oBin);
-    WriteAll(oBin / "weasyprint", "#!/bin/sh\necho $$ >> '" + (oRoot / "renderers").string() +
-                                      "'\nexec sleep 300\n");
+    const std::string sRenderers = (oRoot / "renderers").string();
+    WriteAll(oBin / "weasyprint",
+             "#!/bin/sh\ntouch \"$TMPDIR/lu4711.tmp\"\nsleep 300 & echo $! >> '" + sRenderers +
+                 "'\necho $$ >> '" + sRenderers + "'\nwait\n");
     fs::permissions(oBin / "weasyprint", fs::perms::owner_all);
     struct Case
     {
@@ -877,11 +882,11 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
         ASSERT_TRUE(oHost.Type("print\nfile " + oPage.string() + "\n") && oHost.WaitForNextPrompt())
             << oHost.Output();
         ASSERT_TRUE(oHost.WaitFor(oPage.filename().string())) << oHost.Output();
-        // The renderer runs.
-        for (int i = 0; i < 900 && ReadAll(oRoot / "renderers").empty(); ++i)
+        // The renderer runs, and so does what it started.
+        for (int i = 0; i < 900 && Count(ReadAll(oRoot / "renderers"), "\n") < 2; ++i)
             std::this_thread::sleep_for(100ms);
-        const std::string sPid = ReadAll(oRoot / "renderers");
-        ASSERT_FALSE(sPid.empty()) << oHost.Output();
+        const std::string sPids = ReadAll(oRoot / "renderers");
+        ASSERT_EQ(Count(sPids, "\n"), 2) << oHost.Output();
         const std::size_t nAt = oHost.Output().size();
         if (c.nFirst == 0) {
             oHost.Type("quit\n");
@@ -900,17 +905,23 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
         EXPECT_EQ(oHost.Wait(), c.nExit) << sOut;
         EXPECT_NE(sOut.find(c.sSaid), std::string::npos) << sOut;
         EXPECT_NE(sOut.find("\"" + oPage.string() + "\" " + c.sCut), std::string::npos) << sOut;
+        // Nothing of the print stays: its copy, the folder it was rendered in, and what the
+        // renderer left there.
         EXPECT_TRUE(JobFolders(oTemp).empty()) << sOut;
-        // The renderer went with the run (a zombie until its parent is reaped is gone too).
-        const pid_t nRenderer = std::stoi(sPid);
-        bool bGone = false;
-        for (int i = 0; i < 100 && !bGone; ++i, std::this_thread::sleep_for(100ms))
-            bGone = ::kill(nRenderer, 0) != 0 ||
-                    ReadAll("/proc/" + std::to_string(nRenderer) + "/stat").find(") Z") !=
-                        std::string::npos;
-        EXPECT_TRUE(bGone) << sOut;
-        if (!bGone)
-            ::kill(nRenderer, SIGKILL);
+        EXPECT_TRUE(fs::is_empty(oTemp)) << sOut;
+        // The renderer and what it started went with the run (a zombie until its parent
+        // collects it is gone too).
+        std::istringstream oPids(sPids);
+        for (pid_t nRenderer = 0; oPids >> nRenderer;) {
+            bool bGone = false;
+            for (int i = 0; i < 100 && !bGone; ++i, std::this_thread::sleep_for(100ms))
+                bGone = ::kill(nRenderer, 0) != 0 ||
+                        ReadAll("/proc/" + std::to_string(nRenderer) + "/stat").find(") Z") !=
+                            std::string::npos;
+            EXPECT_TRUE(bGone) << sOut;
+            if (!bGone)
+                ::kill(nRenderer, SIGKILL);
+        }
         EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sBefore), "") << sOut;
         EXPECT_TRUE(Leftovers(oCase).empty()) << sOut;
     }

@@ -7,11 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::printing {
@@ -199,6 +205,105 @@ TEST_F(BackgroundPrintTest, AWorkbookRendersInTheLocaleOfTheRunWhenItWasPrinted)
         }
         EXPECT_EQ(nFolders, 2) << "the office suite saw no folders";
     }
+}
+
+// The whole text of a file; empty when there is none.
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Whether the process is gone (a zombie that nothing runs in counts) within a bound; ends it
+// when it is not.
+bool GoneSoon(pid_t pid)
+{
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone;
+         ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+        gone = ::kill(pid, 0) != 0 ||
+               ReadText("/proc/" + std::to_string(pid) + "/stat").find(") Z") != std::string::npos;
+    if (!gone)
+        ::kill(pid, SIGKILL);
+    return gone;
+}
+
+// Cutting prints off is for a process that must end now: each case runs in a process of its
+// own, which says what it saw on its error stream.
+class CutOffTest : public BackgroundPrintTest
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        BackgroundPrintTest::SetUp();
+    }
+};
+
+TEST_F(CutOffTest, APrintThatReachedThePrinterIsNotToldAsCutOff)
+{
+    const fs::path page = WritePage("reached.ps");
+    EXPECT_EXIT(
+        {
+            PrintRequest request;
+            request.printer = kNullQueue;
+            request.file = page.string();
+            PrintInBackground(request);
+            for (int i = 0; i < 6000 && BackgroundPrintsRunning(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const bool reached = !BackgroundPrintsRunning() && !AnyBackgroundPrintFailed();
+            const auto cut = CutOffBackgroundPrints("cut off");
+            std::fprintf(stderr, "reached %d; cut %zu\n", reached ? 1 : 0, cut.size());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "reached 1; cut 0");
+}
+
+TEST_F(CutOffTest, APrintUnderWayIsToldAndNothingOfItStays)
+{
+    // A renderer that leaves a file in its temporary folder, starts a program that runs on,
+    // notes both processes, and takes longer than any case waits.
+    const fs::path bin = data() / "bin";
+    const fs::path tmp = data() / "tmp";
+    const fs::path pids = data() / "pids";
+    fs::create_directories(bin);
+    fs::create_directories(tmp);
+    std::ofstream(bin / "weasyprint") << "#!/bin/sh\ntouch \"$TMPDIR/lu4711.tmp\"\n"
+                                      << "sleep 300 & echo $! >> '" << pids.string() << "'\n"
+                                      << "echo $$ >> '" << pids.string() << "'\nwait\n";
+    fs::permissions(bin / "weasyprint", fs::perms::owner_all);
+    const fs::path page = data() / "Bericht.html";
+    std::ofstream(page) << "<style>:root { --a: red; } p { color: var(--a); }</style><p>x</p>";
+    EXPECT_EXIT(
+        {
+            ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            PrintRequest request;
+            request.printer = kNullQueue;
+            request.file = page.string();
+            PrintInBackground(request);
+            const auto Lines = [&] {
+                const std::string text = ReadText(pids);
+                return std::count(text.begin(), text.end(), '\n');
+            };
+            for (int i = 0; i < 6000 && Lines() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto cut = CutOffBackgroundPrints("cut off");
+            // At once: the process ends right after, whatever the print's thread would do.
+            const bool left = !fs::is_empty(tmp);
+            const bool named = cut.size() == 1 && cut[0].file == page.string() &&
+                               cut[0].printer == kNullQueue && cut[0].reason == "cut off";
+            // The renderer and what it started are gone, and so are the print's copy, the
+            // folder it was rendered in and what the renderer left there.
+            bool gone = true;
+            std::ifstream in(pids);
+            for (pid_t pid = 0; in >> pid;)
+                gone = GoneSoon(pid) && gone;
+            std::fprintf(stderr, "named %d; gone %d; left %d\n", named ? 1 : 0, gone ? 1 : 0,
+                         left ? 1 : 0);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "named 1; gone 1; left 0");
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -69,7 +71,9 @@ TEST(PrintFolderTest, IsMadeWhereTmpdirSaysAndUnderTmpWhenItSaysNothing)
             made = folder.path();
             EXPECT_EQ(fs::path(made).lexically_normal().parent_path(), c.expected);
             EXPECT_EQ(made.filename().string().rfind("tvprint-", 0), 0u) << made;
-            struct stat st{};
+            struct stat st
+            {
+            };
             ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
             EXPECT_TRUE(S_ISDIR(st.st_mode));
             EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -90,6 +94,34 @@ TEST(PrintFolderTest, ATmpdirThatNamesNoFolderIsNamedInTheFailure)
         EXPECT_NE(e.Description().find("\"" + missing + "/tvprint-XXXXXX\""), std::string::npos)
             << e.Description();
     }
+}
+
+TEST(PrintFolderTest, AProcessThatMustEndRemovesEveryFolderHeldAndMakesNoMore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path own = fs::path("/tmp") / ("tvprintfolders" + std::to_string(::getpid()));
+    fs::create_directories(own);
+    const TemporaryVariable variable(own.string());
+    // For good in the process that calls it: in a process of its own.
+    EXPECT_EXIT(
+        {
+            const PrintFolder copy("tallyman-job");
+            const PrintFolder print("tallyman-print");
+            const fs::path inner = print.Folder("profile/user");
+            std::ofstream(inner / "lu4711.tmp") << "left by a renderer";
+            PrintFolder::RemoveAllForGood();
+            int made = 0;
+            try {
+                const PrintFolder later("tallyman-print");
+                made = 1;
+            } catch (const platform::runtime::Error& e) {
+                made = -e.Number();
+            }
+            std::fprintf(stderr, "left %d; later %d\n", fs::is_empty(own) ? 0 : 1, made);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "left 0; later -75");
+    fs::remove_all(own);
 }
 
 } // namespace
