@@ -215,11 +215,13 @@ TEST(WorkbookLayoutTest, WidthsCountTheFirstCellStylesFontInTheFontItIsDrawnIn)
     EXPECT_DOUBLE_EQ(*em, 1038.0 / 2048.0);
 }
 
-// Runs a python3 script (made of zipfile and nothing else) with `path` as its argument; gives
-// what it prints.
-std::string Python(const std::string& script, const std::string& path)
+// Runs a python3 script (made of zipfile and nothing else) with `path` (and `second`, when
+// given) as its arguments, neither holding a single quote; gives what it prints.
+std::string Python(const std::string& script, const std::string& path,
+                   const std::string& second = {})
 {
-    const std::string command = "python3 -c '" + script + "' '" + path + "' 2>&1";
+    const std::string command = "python3 -c '" + script + "' '" + path + "'" +
+                                (second.empty() ? "" : " '" + second + "'") + " 2>&1";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];
@@ -261,6 +263,33 @@ std::string MakeWorkbook(const std::string& path, int namedBlanks, int unnamedBl
         "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
         "    for name, text in parts.items(): z.writestr(name, text)\n";
     return Python(script, path);
+}
+
+// A workbook of one sheet with the columns `cols` (the XML of its <cols>), whose standard font
+// is Calibri at 11 points; gives what the script prints.
+std::string MakeWorkbookWithColumns(const std::string& path, const std::string& cols)
+{
+    const std::string script =
+        "import sys, zipfile\n"
+        "R = \"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"\n"
+        "P = \"http://schemas.openxmlformats.org/package/2006/relationships\"\n"
+        "parts = {\"[Content_Types].xml\": \"<Types xmlns=\\\"http://schemas.openxmlformats.org/"
+        "package/2006/content-types\\\"/>\",\n"
+        " \"_rels/.rels\": \"<Relationships xmlns=\\\"\" + P + \"\\\"><Relationship "
+        "Id=\\\"rId1\\\" Type=\\\"\" + R + \"/officeDocument\\\" Target=\\\"xl/workbook.xml\\\"/>"
+        "</Relationships>\",\n"
+        " \"xl/workbook.xml\": \"<workbook xmlns:r=\\\"\" + R + \"\\\"><sheets><sheet "
+        "name=\\\"Bericht\\\" sheetId=\\\"1\\\" r:id=\\\"rId1\\\"/></sheets></workbook>\",\n"
+        " \"xl/_rels/workbook.xml.rels\": \"<Relationships xmlns=\\\"\" + P + \"\\\"><Relationship "
+        "Id=\\\"rId1\\\" Type=\\\"\" + R + \"/worksheet\\\" Target=\\\"worksheets/sheet1.xml\\\"/>"
+        "</Relationships>\",\n"
+        " \"xl/styles.xml\": \"<styleSheet><fonts><font><sz val=\\\"11\\\"/><name "
+        "val=\\\"Calibri\\\"/></font></fonts></styleSheet>\",\n"
+        " \"xl/worksheets/sheet1.xml\": \"<worksheet><cols>\" + sys.argv[2] + "
+        "\"</cols><sheetData/></worksheet>\"}\n"
+        "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+        "    for name, text in parts.items(): z.writestr(name, text)\n";
+    return Python(script, path, cols);
 }
 
 // The parts of the workbook at `path` that python3's zipfile reads, one a line: the name,
@@ -311,6 +340,32 @@ TEST_F(WorkbookLayoutFileTest, OnlyTheSheetsTheWorkbookNamesAreLaidOut)
     EXPECT_NE(parts.find("xl/worksheets/sheet1.xml True False"), std::string::npos) << parts;
     // The part no sheet names is left as it is.
     EXPECT_EQ(Line(parts, "xl/worksheets/sheet9.xml"), unnamed);
+}
+
+TEST_F(WorkbookLayoutFileTest, ColumnsPrintAsWideAsTheSpreadsheetShowsThem)
+{
+    // The spreadsheet draws Calibri 11's widest digit (1038 of 2048 units of an em: 7.43
+    // pixels at 96 an inch) in 7 whole pixels, and a column of 37.71 characters in
+    // trunc((trunc(37.71 * 256) + trunc(128 / 7)) / 256 * 7) = trunc(9671 / 256 * 7) = 264
+    // pixels: 198 points. The office suite that prints counts the exact digit, so the workbook
+    // laid out for print must say 264 / 7.43359375 characters; 8.43 characters come to
+    // trunc((2158 + 18) / 256 * 7) = 59 pixels, 44.25 points, the same way.
+    const auto path = folder_ / "widths.xlsx";
+    ASSERT_EQ(MakeWorkbookWithColumns(path.string(), "<col min=\"1\" max=\"1\" width=\"37.71\" "
+                                                     "customWidth=\"1\"/><col min=\"2\" max=\"2\" "
+                                                     "width=\"8.43\"/>"),
+              "");
+    detail::LayOutWorkbook(path, page_);
+    const std::string sheet = Python("import sys, zipfile\n"
+                                     "print(zipfile.ZipFile(sys.argv[1]).read("
+                                     "\"xl/worksheets/sheet1.xml\").decode())\n",
+                                     path.string());
+    const auto widths = Numbers(sheet, "col", "width");
+    ASSERT_EQ(widths.size(), 2u) << sheet;
+    // In points, as the office suite prints them: the width times the exact digit's points.
+    constexpr double kDigitPoints = 1038.0 / 2048.0 * 11.0;
+    EXPECT_NEAR(widths[0] * kDigitPoints, 198.0, 1e-6) << sheet;
+    EXPECT_NEAR(widths[1] * kDigitPoints, 44.25, 1e-6) << sheet;
 }
 
 TEST_F(WorkbookLayoutFileTest, PartsBeyondTheBoundsOfATemplateAreNotRead)
