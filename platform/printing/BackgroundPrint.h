@@ -67,9 +67,11 @@ void WaitForBackgroundPrints();
 bool BackgroundPrintsRunning();
 
 /// For a process that must end now: ends the prints that PrintInBackground started and that
-/// have not ended, at once (the programs that make them ready for the printer are ended, the
-/// copies removed), and answers them, oldest first, each with `reason`. Their threads are not
-/// waited for.
+/// have not ended, at once (the programs that make them ready for the printer are ended with
+/// all they started, and every folder of every print is removed: the copies, the folders they
+/// are rendered in), and answers them, oldest first, each with `reason`; prints that reached
+/// the queue are not among them. From then on no renderer starts and no print folder is made.
+/// Their threads are not waited for.
 std::vector<PrintFailure> CutOffBackgroundPrints(const std::string& reason);
 
 /// The failures of background prints since the last call, oldest first.

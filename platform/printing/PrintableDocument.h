@@ -46,9 +46,10 @@ public:
     /// Prepares the document at `path` for the page layout, in the locale `localeName` (BCP
     /// 47, "de-DE"). Throws platform::runtime::Error 53 when the file is missing, 75 when no
     /// temporary folder can be made, and errors::JobNotAccepted (Spooler.h) when its program
-    /// cannot render it. The errors say why in the locale's language (German for "de-...",
-    /// else English) and name the document `shownName` (the file the user asked to print when
-    /// `path` is a copy of it; `path` when empty). The file itself is not changed.
+    /// cannot render it or an HTML page's style sheets cannot be resolved for it (see
+    /// ResolveCustomPropertiesInPage). The errors say why in the locale's language (German for
+    /// "de-...", else English) and name the document `shownName` (the file the user asked to print
+    /// when `path` is a copy of it; `path` when empty). The file itself is not changed.
     PrintableDocument(const std::string& path, const PageLayout& page,
                       const std::string& localeName, const std::string& shownName = {});
     /// Removes the rendered PDF and its folder.
