@@ -477,6 +477,7 @@ std::pair<std::size_t, std::size_t> Sheets::Parse(std::size_t begin, std::size_t
             open.push_back({pieces_.size(), pos + 4, {}});
             pieces_.push_back({Piece::Kind::Var, false, pos, pos, 0, 0});
             pos += 4;
+            textBegin = pos; // the name is no text of the value
             continue;
         }
         if (!open.empty()) {
