@@ -734,7 +734,6 @@ TEST_F(RunEndsTest, APrintIsSaidToBeSentAndItsLaterFailureIsToldInTheRunsLanguag
     }
 }
 
-
 namespace {
 
 bool PrinterThere()
@@ -788,24 +787,27 @@ TEST_F(RunEndsTest, APrintsLaterFailureIsToldAfterTheNextCommandNotOnlyAtTheEnd)
                                            {"de", "mailbox sent", kFailedDe, kReasonDe}}) {
         SCOPED_TRACE(std::string(row.pLanguage) + " " + row.pCommand);
         const fs::path oPage = oRoot / ("later-" + std::to_string(++nRow) + ".html");
+        // The print's copy lies in a folder of its own under TMPDIR until the print ended and
+        // its failure is kept for the next command.
+        const fs::path oTemp = oRoot / ("later-tmp-" + std::to_string(nRow));
+        fs::create_directories(oTemp);
         HostProcess oHost(oPlain, oRoot / ("later-" + std::to_string(nRow) + ".txt"),
                           std::string("--lang ") + row.pLanguage +
                               " --printer TallymanNull --interactive",
-                          "PATH='" + oBin.string() + ":'\"$PATH\"");
-        ASSERT_TRUE(oHost.Type("print\nfile " + oPage.string() + "\n") &&
-                    oHost.WaitForNextPrompt())
+                          "TMPDIR='" + oTemp.string() + "' PATH='" + oBin.string() + ":'\"$PATH\"");
+        ASSERT_TRUE(oHost.Type("print\nfile " + oPage.string() + "\n") && oHost.WaitForNextPrompt())
             << oHost.Output();
-        // Each command is answered with what happened meanwhile; the failure comes within a
-        // bound.
+        bool bEnded = false;
+        for (int i = 0; i < 600 && !bEnded; ++i, std::this_thread::sleep_for(100ms))
+            bEnded = JobFolders(oTemp).empty();
+        ASSERT_TRUE(bEnded) << "the failing print did not end within a minute\n" << oHost.Output();
+        // The print has failed: the next command is answered with it, whatever it is.
         const std::string sFailed = "\"" + oPage.string() + "\" " + row.pFailed;
-        bool bTold = false;
-        for (int i = 0; i < 100 && !bTold; ++i) {
-            std::this_thread::sleep_for(100ms);
-            ASSERT_TRUE(oHost.Type(std::string(row.pCommand) + "\n") && oHost.WaitForNextPrompt())
-                << oHost.Output();
-            bTold = Unwrapped(oHost.Output()).find(sFailed) != std::string::npos;
-        }
-        EXPECT_TRUE(bTold) << oHost.Output();
+        ASSERT_TRUE(oHost.Type(std::string(row.pCommand) + "\n") && oHost.WaitForNextPrompt())
+            << oHost.Output();
+        EXPECT_NE(Unwrapped(oHost.Output()).find(sFailed), std::string::npos)
+            << "the print's failure was not told after the command that followed it\n"
+            << oHost.Output();
         oHost.Type("quit\n");
         oHost.CloseInput();
         // A print asked for that was not made is not done.
@@ -832,8 +834,8 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
     // A renderer that takes longer than any case waits: it notes its process and sleeps.
     const fs::path oBin = oRoot / "bin";
     fs::create_directories(oBin);
-    WriteAll(oBin / "weasyprint", "#!/bin/sh\necho $$ >> '" + (oRoot / "renderers").string() +
-                                      "'\nexec sleep 300\n");
+    WriteAll(oBin / "weasyprint",
+             "#!/bin/sh\necho $$ >> '" + (oRoot / "renderers").string() + "'\nexec sleep 300\n");
     fs::permissions(oBin / "weasyprint", fs::perms::owner_all);
     struct Case
     {
@@ -872,8 +874,7 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
         const fs::path oPage = oCase / "page.html";
         HostProcess oHost(oCase, oCase / "output.txt",
                           "--lang " + c.sLanguage + " --printer TallymanNull --interactive",
-                          "TMPDIR='" + oTemp.string() + "' PATH='" + oBin.string() +
-                              ":'\"$PATH\"");
+                          "TMPDIR='" + oTemp.string() + "' PATH='" + oBin.string() + ":'\"$PATH\"");
         ASSERT_TRUE(oHost.Type("print\nfile " + oPage.string() + "\n") && oHost.WaitForNextPrompt())
             << oHost.Output();
         ASSERT_TRUE(oHost.WaitFor(oPage.filename().string())) << oHost.Output();
@@ -915,7 +916,6 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
         EXPECT_TRUE(Leftovers(oCase).empty()) << sOut;
     }
 }
-
 
 namespace {
 
@@ -1011,8 +1011,7 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
                                          "signal in put-back",
                                          "second signal in put-back",
                                          "signal in the work's save"};
-        return std::string(aWorks[static_cast<int>(eWork)]) + " / " +
-               aEnds[static_cast<int>(eEnd)];
+        return std::string(aWorks[static_cast<int>(eWork)]) + " / " + aEnds[static_cast<int>(eEnd)];
     };
 
     struct FolderSeen
@@ -1120,8 +1119,7 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         EXPECT_TRUE(s.vLeftovers.empty())
             << (s.vLeftovers.empty() ? "" : s.vLeftovers.front()) << "\n"
             << sAll;
-        EXPECT_EQ(s.sNext.find("has its own folders again") != std::string::npos,
-                  s.bPutBackByNext)
+        EXPECT_EQ(s.sNext.find("has its own folders again") != std::string::npos, s.bPutBackByNext)
             << sAll;
         if (s.bNothingToPutBack) {
             EXPECT_EQ(s.sOutput.find("could not get its own folders back"), std::string::npos)
@@ -1171,11 +1169,12 @@ TEST_F(RunEndsTest, ASecondHostOnTheSameSettingsLeavesTheRunningHostsFoldersToIt
         EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sDuring), "") << rSecond.output;
         const auto rRefused = host_test::RunTallyman(
             oCase, "--lang de --profile '" + oOtherProfile.string() + "' --template '" + kTemplate +
-                       "' --folder 'Archiv/Kalender' --answers '" + (oCase / "second.txt").string() +
-                       "'");
+                       "' --folder 'Archiv/Kalender' --answers '" +
+                       (oCase / "second.txt").string() + "'");
         EXPECT_EQ(rRefused.exitCode, 1) << rRefused.output;
-        EXPECT_NE(Unwrapped(rRefused.output).find("--folder wurde nicht angewandt: Ein anderer Lauf"),
-                  std::string::npos)
+        EXPECT_NE(
+            Unwrapped(rRefused.output).find("--folder wurde nicht angewandt: Ein anderer Lauf"),
+            std::string::npos)
             << rRefused.output;
         EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sDuring), "") << rRefused.output;
         if (!bOkFirst) {
