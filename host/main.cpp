@@ -13,6 +13,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,7 +35,9 @@ int main(int argc, char** argv)
     // Names from a store, texts from a file and arguments are printed: none of them may give
     // the terminal an order.
     const host::EscapedStream oOut(std::cout);
-    const host::EscapedStream oErr(std::cerr);
+    // Where both show in one place, a line of the one starts after what the other left open.
+    const host::EscapedStream oErr(
+        std::cerr, host::SameOutput(STDOUT_FILENO, STDERR_FILENO) ? oOut.Line() : nullptr);
     host::HostOptions oOptions;
     const std::vector<std::string> vArgs(argv + 1, argv + argc);
     // What is said about the command line itself is said in the language it asks for.

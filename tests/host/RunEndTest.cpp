@@ -2,6 +2,7 @@
 // does, and what becomes of the writes of other threads.
 #include "host/RunEnd.h"
 #include "host/HostTexts.h"
+#include "host/TerminalOutput.h"
 #include "platform/runtime/ReplacingFile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -132,7 +134,8 @@ TEST_F(RunEndTest, ASecondSignalCutsTheStepsOfTheFirstShortWithTheFirstsCode)
             std::this_thread::sleep_for(1s);
             std::_Exit(oEnd.Finish());
         },
-        ::testing::ExitedWithCode(130), "ended by SIGINT\ntallyman: the end was cut short by SIGTERM");
+        ::testing::ExitedWithCode(130),
+        "ended by SIGINT\ntallyman: the end was cut short by SIGTERM");
 }
 
 // An error stream on the process's own whose first write is slow: half of its bytes go out,
@@ -205,6 +208,51 @@ TEST_F(RunEndTest, TheStepsRunOnceWhicheverWayTheRunEnds)
             WaitLong();
         },
         ::testing::ExitedWithCode(129), "step 1\nfinished 4\ntallyman: ended by SIGHUP\n");
+}
+
+// The end's lines start on a line of their own, also after a prompt that waits for its answer
+// on the other stream when both show in one place (a terminal shows "> ^C" there); after a
+// line that was ended, or a read's progress line cleared, no empty line comes first.
+TEST_F(RunEndTest, TheEndsLinesStartOnALineOfTheirOwn)
+{
+    struct Row
+    {
+        const char* pName;
+        const char* pOnErr;    // written to the error stream before the signal
+        const char* pOnOut;    // written to the output stream, which shares the error's line
+        const char* pExpected; // the error stream as a whole
+    };
+    for (const Row& row : {
+             Row{"a prompt on the error stream", "> ", "", "^> \ntallyman: ended by SIGINT\n$"},
+             Row{"a prompt on the output", "", "> ", "^\ntallyman: ended by SIGINT\n$"},
+             Row{"a typed line's echo", "", "> x\n", "^tallyman: ended by SIGINT\n$"},
+             Row{"a line ended", "said\n", "", "^said\ntallyman: ended by SIGINT\n$"},
+             Row{"a progress line cleared", "Reading\r       \r", "",
+                 "^Reading\r       \rtallyman: ended by SIGINT\n$"},
+             Row{"a progress line shown", "\rReading", "",
+                 "^\rReading\ntallyman: ended by SIGINT\n$"},
+         }) {
+        SCOPED_TRACE(row.pName);
+        EXPECT_EXIT(
+            {
+                std::ostringstream oOut;
+                const host::EscapedStream oErr(std::cerr);
+                const host::EscapedStream oEscapedOut(oOut, oErr.Line());
+                host::RunEnd oEnd(oOut, std::cerr);
+                std::string sErr = row.pOnErr;
+                for (std::size_t at = 0; at < sErr.size(); ++at) {
+                    if (sErr[at] == '\r')
+                        std::cerr << host::ReturnCursor;
+                    else
+                        std::cerr << sErr[at];
+                }
+                std::cerr << std::flush;
+                oOut << row.pOnOut << std::flush;
+                ::kill(::getpid(), SIGINT);
+                WaitLong();
+            },
+            ::testing::ExitedWithCode(130), row.pExpected);
+    }
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
+#include <poll.h>
+#include <pty.h>
 #include <regex>
 #include <spawn.h>
 #include <string>
@@ -823,6 +826,62 @@ TEST_F(RunEndsTest, APrintsLaterFailureIsToldAfterTheNextCommandNotOnlyAtTheEnd)
         EXPECT_EQ(sLine.find(std::string(row.pLanguage) == "de" ? kReasonEn : kReasonDe),
                   std::string::npos)
             << sLine;
+    }
+}
+
+// Ctrl+C at the prompt of a real terminal: the terminal shows "^C" after the prompt, and the
+// end's line starts on a line of its own.
+TEST_F(RunEndsTest, CtrlCAtThePromptOfATerminalEndsTheRunOnALineOfItsOwn)
+{
+    MakePlain();
+    for (const auto& [sLanguage, sSaid] : std::vector<std::pair<std::string, std::string>>{
+             {"en", "tallyman: ended by SIGINT"}, {"de", "tallyman: durch SIGINT beendet"}}) {
+        SCOPED_TRACE(sLanguage);
+        const std::string sCommand =
+            "exec env LC_ALL= LC_MESSAGES= LANG=C.UTF-8 XDG_CONFIG_HOME='" + oPlain.string() +
+            "' TZ=Europe/Berlin '" TV_TALLYMAN_PATH "' --lang " + sLanguage + " --interactive";
+        int fdTerminal = -1;
+        const pid_t pid = ::forkpty(&fdTerminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", sCommand.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        // What the terminal shows, read until the host asks for a command or ends.
+        std::string sShown;
+        const auto ReadFor = [&](std::chrono::seconds bound, const std::function<bool()>& fnDone) {
+            for (auto tEnd = std::chrono::steady_clock::now() + bound;
+                 std::chrono::steady_clock::now() < tEnd && !fnDone();) {
+                pollfd oPoll{fdTerminal, POLLIN, 0};
+                if (::poll(&oPoll, 1, 100) <= 0)
+                    continue;
+                char aBuffer[4096];
+                const ssize_t n = ::read(fdTerminal, aBuffer, sizeof aBuffer);
+                if (n <= 0)
+                    return;
+                sShown.append(aBuffer, static_cast<std::size_t>(n));
+            }
+        };
+        ReadFor(90s,
+                [&] { return sShown.size() >= 2 && sShown.substr(sShown.size() - 2) == "> "; });
+        ASSERT_TRUE(sShown.size() >= 2 && sShown.substr(sShown.size() - 2) == "> ") << sShown;
+        // Ctrl+C, typed: the terminal sends SIGINT to the host.
+        ASSERT_EQ(::write(fdTerminal, "\x03", 1), 1);
+        ReadFor(30s, [&] { return sShown.find(sSaid) != std::string::npos; });
+        int status = 0;
+        bool bEnded = false;
+        for (int i = 0; i < 300 && !bEnded; ++i, std::this_thread::sleep_for(100ms))
+            bEnded = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!bEnded) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ::close(fdTerminal);
+        EXPECT_TRUE(bEnded && WIFEXITED(status) && WEXITSTATUS(status) == 130) << sShown;
+        const auto nSaid = sShown.find(sSaid);
+        ASSERT_NE(nSaid, std::string::npos) << sShown;
+        EXPECT_TRUE(nSaid > 0 && sShown[nSaid - 1] == '\n') << sShown;
+        EXPECT_EQ(sShown.find("> ^C" + sSaid), std::string::npos) << sShown;
     }
 }
 
