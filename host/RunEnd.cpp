@@ -1,5 +1,6 @@
 #include "host/RunEnd.h"
 
+#include "host/DescriptorOutput.h"
 #include "host/HostTexts.h"
 #include "host/TerminalOutput.h"
 #include "platform/printing/BackgroundPrint.h"
@@ -252,6 +253,9 @@ void RunEnd::CutShort(int nSignal)
 
 void RunEnd::Heard(int nSignal)
 {
+    // What the end says goes where there is room; an output that nobody reads holds it no more
+    // than a moment.
+    GiveUpWaitingOutputs();
     {
         std::lock_guard lock(m_stateMutex);
         if (m_eState == State::Running) {

@@ -1,6 +1,7 @@
 // The end of a run in its own process: which thread runs the steps, what a signal during them
 // does, and what becomes of the writes of other threads.
 #include "host/RunEnd.h"
+#include "host/DescriptorOutput.h"
 #include "host/HostTexts.h"
 #include "host/TerminalOutput.h"
 #include "platform/runtime/ReplacingFile.h"
@@ -252,6 +253,44 @@ TEST_F(RunEndTest, TheEndsLinesStartOnALineOfTheirOwn)
                 WaitLong();
             },
             ::testing::ExitedWithCode(130), row.pExpected);
+    }
+}
+
+// A signal ends the run at once also while its output waits for a reader that stopped
+// reading: the thread that writes gives up, and so do the end's own writes.
+TEST_F(RunEndTest, ASignalEndsTheRunAtOnceWhateverItsOutputWaitsOn)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        EXPECT_EXIT(
+            {
+                int aPipe[2];
+                if (::pipe(aPipe) != 0)
+                    std::_Exit(90);
+                // Nobody reads the pipe: once it is full, every write waits.
+                host::DescriptorStreamBuf oBuffer(aPipe[1],
+                                                  host::DescriptorStreamBuf::Buffering::ByLine);
+                std::ostream oOut(&oBuffer);
+                const host::EscapedStream oEscapedOut(oOut);
+                host::RunEnd oEnd(oOut, std::cerr);
+                // The end says what it did on the output, as the wait for the prints does.
+                const auto oStep = oEnd.AtEnd([&oOut] { oOut << "step\n" << std::flush; });
+                std::thread oWriter([&oOut] {
+                    const std::string sLine(1000, 'x');
+                    for (;;)
+                        oOut << sLine << "\n";
+                });
+                oWriter.detach();
+                // Long enough for the pipe to fill; then the signal, and a bound on the end
+                // that tells the test when it did not come.
+                std::this_thread::sleep_for(300ms);
+                ::kill(::getpid(), nSignal);
+                std::this_thread::sleep_for(2s);
+                std::cerr << "the run did not end within two seconds of the signal\n";
+                std::_Exit(91);
+            },
+            ::testing::ExitedWithCode(128 + nSignal),
+            nSignal == SIGTERM ? "ended by SIGTERM" : "ended by SIGINT");
     }
 }
 

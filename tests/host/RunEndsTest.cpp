@@ -22,8 +22,10 @@
 #include <regex>
 #include <spawn.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -882,6 +884,64 @@ TEST_F(RunEndsTest, CtrlCAtThePromptOfATerminalEndsTheRunOnALineOfItsOwn)
         ASSERT_NE(nSaid, std::string::npos) << sShown;
         EXPECT_TRUE(nSaid > 0 && sShown[nSaid - 1] == '\n') << sShown;
         EXPECT_EQ(sShown.find("> ^C" + sSaid), std::string::npos) << sShown;
+    }
+}
+
+// A run whose output goes into a pipe that nobody reads waits for the reader at every write;
+// a signal ends it within a moment all the same, and says so on its error stream.
+TEST_F(RunEndsTest, ASignalEndsARunWhoseOutputNobodyReads)
+{
+    MakePlain();
+    std::string sHelps;
+    for (int i = 0; i < 20000; ++i)
+        sHelps += "help\n";
+    WriteAll(oRoot / "helps.txt", sHelps);
+    for (const auto& [sLanguage, nSignal, sSaid] :
+         std::vector<std::tuple<std::string, int, std::string>>{
+             {"en", SIGTERM, "tallyman: ended by SIGTERM"},
+             {"de", SIGINT, "tallyman: durch SIGINT beendet"}}) {
+        SCOPED_TRACE(sLanguage);
+        int aPipe[2];
+        ASSERT_EQ(::pipe2(aPipe, O_CLOEXEC), 0);
+        const fs::path oErr = oRoot / ("unread-" + sLanguage + ".txt");
+        const std::string sCommand =
+            "exec env LC_ALL= LC_MESSAGES= LANG=C.UTF-8 XDG_CONFIG_HOME='" + oPlain.string() +
+            "' TZ=Europe/Berlin '" TV_TALLYMAN_PATH "' --lang " + sLanguage + " --answers '" +
+            (oRoot / "helps.txt").string() + "' 2> '" + oErr.string() + "' < /dev/null";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, aPipe[1], STDOUT_FILENO);
+        const char* argv[] = {"/bin/sh", "-c", sCommand.c_str(), nullptr};
+        pid_t pid = -1;
+        const int nSpawned =
+            ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(aPipe[1]);
+        ASSERT_EQ(nSpawned, 0);
+        // The pipe fills: the run waits for its reader.
+        int nUnread = 0;
+        for (int i = 0; i < 600 && nUnread < 60000; ++i) {
+            std::this_thread::sleep_for(100ms);
+            ::ioctl(aPipe[0], FIONREAD, &nUnread);
+        }
+        EXPECT_GE(nUnread, 60000) << ReadAll(oErr);
+        std::this_thread::sleep_for(200ms);
+        ::kill(pid, nSignal);
+        int status = 0;
+        bool bEnded = false;
+        for (int i = 0; i < 50 && !bEnded; ++i, std::this_thread::sleep_for(100ms))
+            bEnded = ::waitpid(pid, &status, WNOHANG) == pid;
+        EXPECT_TRUE(bEnded) << "the run did not end within five seconds of the signal\n"
+                            << ReadAll(oErr);
+        if (!bEnded) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ::close(aPipe[0]);
+        if (!bEnded)
+            continue;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + nSignal) << ReadAll(oErr);
+        EXPECT_NE(ReadAll(oErr).find(sSaid), std::string::npos) << ReadAll(oErr);
     }
 }
 
