@@ -1,5 +1,6 @@
 #include "host/DescriptorOutput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -142,11 +143,17 @@ std::streamsize DescriptorStreamBuf::xsputn(const char* s, std::streamsize n)
         return 0;
     const auto nBytes = static_cast<std::size_t>(n);
     m_vBuffer.insert(m_vBuffer.end(), s, s + nBytes);
-    bool bSend = m_bAtOnce || m_vBuffer.size() >= kBlock;
-    for (std::size_t i = 0; i < nBytes && !bSend && m_bByLine; ++i)
-        bSend = s[i] == '\n';
-    if (bSend)
+    if (m_bAtOnce || m_vBuffer.size() >= kBlock) {
         Flush();
+        return m_bFailed ? 0 : n;
+    }
+    // By line: the lines ended go out, the begun one waits for its end.
+    const auto itEnd = std::find(m_vBuffer.rbegin(), m_vBuffer.rbegin() + n, '\n');
+    if (m_bByLine && itEnd != m_vBuffer.rbegin() + n) {
+        const auto nLines = static_cast<std::size_t>(m_vBuffer.rend() - itEnd);
+        m_bFailed = !WriteAll(m_vBuffer.data(), nLines);
+        m_vBuffer.erase(m_vBuffer.begin(), m_vBuffer.begin() + static_cast<std::ptrdiff_t>(nLines));
+    }
     return m_bFailed ? 0 : n;
 }
 
