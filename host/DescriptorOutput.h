@@ -22,10 +22,10 @@ void GiveUpWaitingOutputs();
 /// a terminal it writes through a description of its own that does not block (opened anew
 /// through /proc, so that the shell's description stays as it was) and waits for room with
 /// poll; to a file it writes as the C library does. It buffers by line at a terminal, by the
-/// stream's writes where asked, else by block. A write that fails (a closed pipe, a
-/// full disk, an output given up) fails this and every later write; so does a descriptor that
-/// is not open when the buffer is made. One thread writes at a
-/// time (the EscapingStreamBuf in front of it sees to that).
+/// stream's writes where asked, else by block. A write that fails (a closed pipe, a full disk,
+/// an output given up) fails this and every later write; so does a descriptor that is not open
+/// when the buffer is made. One thread writes at a time (the EscapingStreamBuf in front of it
+/// sees to that).
 class DescriptorStreamBuf : public std::streambuf
 {
 public:
