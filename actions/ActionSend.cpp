@@ -21,6 +21,7 @@
 #include "platform/mapi/Session.h"
 #include "platform/outlook/Application.h"
 #include "platform/outlook/MailItem.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/ResumeNext.h"
 #include "platform/runtime/Strings.h"
 #include "platform/win/FileComponent.h"
@@ -50,6 +51,23 @@ std::string ReportPlaceholder()
     return oDefaults.RTFReportPlaceholder();
 }
 
+// "The mail with the report ... was not made: ..." (text 9025), "... was not sent: ..." (9026).
+constexpr long kMailNotMadeText = 9025;
+constexpr long kMailNotSentText = 9026;
+
+// Runs a step of the mail; a failure says that the mail with the report was not made (or not
+// sent) and why, in the run's language, keeping the error's number.
+void Telling(long lText, const std::string& sFile, const std::function<void()>& fnStep)
+{
+    try {
+        fnStep();
+    } catch (const rt::Error& e) {
+        rt::Raise(e.Number(), e.Source(),
+                  common::ErrorObject::FillPlaceholders(common::modLanguage::GetResString(lText),
+                                                        {sFile, e.Description()}));
+    }
+}
+
 // The CR LF pairs in a text, each search going on two characters after the last hit.
 long CountLineBreaks(const std::string& sText)
 {
@@ -70,48 +88,55 @@ void ActionSend::Execute()
             const std::string sFile = oSave.SavedAs();
             if (sFile.empty())
                 return;
-            nLine = 20;
             std::shared_ptr<mapi::Message> oMail;
-            if (!m_sMailTemplate.empty())
-                oMail = GetTemplateFromFilesystem();
-            const bool bFromTemplate = oMail != nullptr;
             bool bShow = m_lMailAction == 0;
-            if (!oMail) {
-                // A new mail is always shown, never sent at once.
-                oMail = GetTemplateNew();
-                bShow = true;
-            }
-            nLine = 30;
-            switch (BodyFormat()) {
-            case 2:
-                if (!bFromTemplate && oMail->Body().empty() && oSave.ReportFormat() == 1)
-                    oMail->SetHTMLBody(" ");
-                oMail->GetAttachments()->Add(sFile);
-                break;
-            case 3:
-                // Where the file cannot be placed at the placeholder it goes as a plain
-                // attachment; a mail that cannot carry the report at all is not sent.
-                if (!AttachAtPlaceholder(*oMail, sFile))
+            Telling(kMailNotMadeText, sFile, [&] {
+                nLine = 20;
+                if (!m_sMailTemplate.empty())
+                    oMail = GetTemplateFromFilesystem();
+                const bool bFromTemplate = oMail != nullptr;
+                if (!oMail) {
+                    // A new mail is always shown, never sent at once.
+                    oMail = GetTemplateNew();
+                    bShow = true;
+                }
+                nLine = 30;
+                switch (BodyFormat()) {
+                case 2:
+                    if (!bFromTemplate && oMail->Body().empty() && oSave.ReportFormat() == 1)
+                        oMail->SetHTMLBody(" ");
                     oMail->GetAttachments()->Add(sFile);
-                break;
-            default:
-                oMail->GetAttachments()->Add(sFile);
-                break;
-            }
-            nLine = 40;
-            auto oSession = common::modRedemption::g_Session();
-            if (oMail->GetRecipients()->Count() == 0 || bShow) {
-                if (bFromTemplate)
-                    oMail = oMail->Move(oSession->GetDefaultFolder(mapi::olFolderDrafts));
-                else
-                    oMail->Save(); // the new mail lies in Drafts with its attachment
+                    break;
+                case 3:
+                    // Where the file cannot be placed at the placeholder it goes as a plain
+                    // attachment; a mail that cannot carry the report at all is not sent.
+                    if (!AttachAtPlaceholder(*oMail, sFile))
+                        oMail->GetAttachments()->Add(sFile);
+                    break;
+                default:
+                    oMail->GetAttachments()->Add(sFile);
+                    break;
+                }
+                nLine = 40;
+                auto oSession = common::modRedemption::g_Session();
+                if (oMail->GetRecipients()->Count() == 0 || bShow) {
+                    if (bFromTemplate)
+                        oMail = oMail->Move(oSession->GetDefaultFolder(mapi::olFolderDrafts));
+                    else
+                        oMail->Save(); // the new mail lies in Drafts with its attachment
+                    bShow = true;
+                } else {
+                    nLine = 60;
+                    oMail = oMail->Move(oSession->GetDefaultFolder(mapi::olFolderOutbox));
+                }
+            });
+            if (bShow) {
                 nLine = 50;
                 oMail->Display();
-            } else {
-                nLine = 60;
-                oMail = oMail->Move(oSession->GetDefaultFolder(mapi::olFolderOutbox));
-                oMail->Send();
+                return;
             }
+            nLine = 70;
+            Telling(kMailNotSentText, sFile, [&] { oMail->Send(); });
         });
     });
 }

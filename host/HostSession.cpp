@@ -624,7 +624,8 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
                                  },
                                  [&oPerson] { oPerson.NoteFoldersChosen(); },
                                  [&oWatch] { oWatch.Begin(); },
-                                 [&oWatch] { return oWatch.ClosedText(); }, PrintFailureText}))
+                                 [&oWatch] { return oWatch.ClosedText(); }, PrintFailureText,
+                                 [&oNotDone] { return oNotDone.Count(); }}))
                 nExit = ToInt(ExitCode::InputFailed);
         } catch (const ReportNotKept& e) {
             err << "tallyman: " << e.what() << "\n";

@@ -64,6 +64,8 @@ public:
     /// Notes one that failed, and why.
     void Note(const std::string& sWhy);
     bool Any() const { return m_nCount > 0; }
+    /// How many were noted.
+    int Count() const { return m_nCount; }
     /// Why the last one noted failed; empty when none was noted since the last call.
     std::string TakeWhy();
 

@@ -173,6 +173,11 @@ std::string SaveReply(const AddInLibrary& oLibrary)
     return Say(HostText::SavedAs, {std::filesystem::absolute(sFile).lexically_normal().string()});
 }
 
+int FailedWork(const ClientButtons& oClient)
+{
+    return oClient.fnFailedWork ? oClient.fnFailedWork() : 0;
+}
+
 std::string WindowText(const AddInLibrary& oLibrary, int nWidth)
 {
     std::ostringstream out;
@@ -229,6 +234,7 @@ bool RunInteractive(const AddInLibrary& oLibrary, AnswerSource& oAnswers, std::o
         const bool bWasOpen = OpenWindow(oLibrary) != nullptr;
         if (oClient.fnCommandStarts)
             oClient.fnCommandStarts();
+        const int nFailedBefore = FailedWork(oClient);
         std::string sReply;
         try {
             if (sCommand.rfind("template ", 0) == 0)
@@ -271,7 +277,9 @@ bool RunInteractive(const AddInLibrary& oLibrary, AnswerSource& oAnswers, std::o
             continue;
         }
         const std::string sChanged = ChangedLines(sBefore, WindowText(oLibrary, nWidth));
-        out << (sChanged.empty() && sReply.empty() ? "ok\n" : sChanged);
+        // A save, mail or print that failed was told by its message: no "ok" follows it.
+        const bool bFailed = FailedWork(oClient) != nFailedBefore;
+        out << (sChanged.empty() && sReply.empty() && !bFailed ? "ok\n" : sChanged);
     }
     // The end of the input ends the run as quit does: the window stays open, its view unsaved.
     // After exit closed the window nothing was left undone.

@@ -31,6 +31,9 @@ struct ClientButtons
     /// What happened meanwhile without a window of its own (a print that failed after it was
     /// sent), said after each command (may be empty).
     std::function<std::string()> fnLaterNews;
+    /// How many saves, mails and prints the person asked for have failed in the run so far (may
+    /// be empty): a command during which one failed is not confirmed with "ok".
+    std::function<int()> fnFailedWork;
 };
 
 /// Lets a person work the report window command by command (see the help text): a template
@@ -39,7 +42,8 @@ struct ClientButtons
 /// to click the report button again (also after the window was closed), "toolbar" to click
 /// the button on the add-in's toolbar of a client without a ribbon, "help", and "quit"
 /// (or the end of input) to leave. A command prints the item windows it opened, then what it
-/// changed on the window, or a short confirmation. Lines are cut to `nWidth` columns.
+/// changed on the window, or a short confirmation where it changed nothing and nothing it did
+/// failed. Lines are cut to `nWidth` columns.
 /// Answers false when the input ended while the window was open (without "quit" or a command
 /// that closed it): the person's view was left unsaved, and the run ends with InputFailed.
 bool RunInteractive(const AddInLibrary& oLibrary, AnswerSource& oAnswers, std::ostream& out,

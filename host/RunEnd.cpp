@@ -1,6 +1,8 @@
 #include "host/RunEnd.h"
 
+#include "host/DescriptorOutput.h"
 #include "host/HostTexts.h"
+#include "host/TerminalOutput.h"
 #include "platform/printing/BackgroundPrint.h"
 #include "platform/runtime/ReplacingFile.h"
 
@@ -64,6 +66,13 @@ std::mutex& LineMutex()
 std::string Line(const std::string& sText)
 {
     return "tallyman: " + sText + "\n";
+}
+
+// The lines of the end on a line of their own: a prompt that waits for its answer (and the
+// "^C" a terminal shows after it) keeps the line it began.
+std::string OnLinesOfTheirOwn(const std::ostream& err, std::string sLines)
+{
+    return LineOpen(err) ? "\n" + sLines : sLines;
 }
 
 // Waits for good: another thread ends the process.
@@ -207,7 +216,8 @@ void RunEnd::EndBySignal(int nSignal)
     platform::runtime::ReplacingFile::EndOtherWrites();
     {
         std::lock_guard lock(LineMutex());
-        m_err << Line(Say(HostText::EndedBySignal, {SignalName(nSignal)})) << std::flush;
+        m_err << OnLinesOfTheirOwn(m_err, Line(Say(HostText::EndedBySignal, {SignalName(nSignal)})))
+              << std::flush;
     }
     RunSteps();
     Exit(SignalExitCode(nSignal));
@@ -237,12 +247,15 @@ void RunEnd::CutShort(int nSignal)
     // A line of the ending thread under way is finished first; none begins after.
     LineMutex().lock();
     m_out << std::flush;
-    m_err << sLines << std::flush;
+    m_err << OnLinesOfTheirOwn(m_err, sLines) << std::flush;
     std::_Exit(SignalExitCode(nFirst));
 }
 
 void RunEnd::Heard(int nSignal)
 {
+    // What the end says goes where there is room; an output that nobody reads holds it no more
+    // than a moment.
+    GiveUpWaitingOutputs();
     {
         std::lock_guard lock(m_stateMutex);
         if (m_eState == State::Running) {

@@ -2,6 +2,8 @@
 
 #include "host/AnswerSource.h"
 
+#include <sys/stat.h>
+
 namespace host {
 
 namespace {
@@ -50,9 +52,12 @@ EscapingStreamBuf::~EscapingStreamBuf()
 
 void EscapingStreamBuf::Write(const std::string& s)
 {
+    if (s.empty())
+        return;
     const auto n = static_cast<std::streamsize>(s.size());
     if (m_target.sputn(s.data(), n) != n)
         m_bFailed = true;
+    m_pLine->Note(s.back());
 }
 
 void EscapingStreamBuf::Finish(const std::string& sBytes)
@@ -62,6 +67,7 @@ void EscapingStreamBuf::Finish(const std::string& sBytes)
     if (sBytes.size() == 1 && ((c >= 0x20 && c != 0x7F && c < 0x80) || c == '\t' || c == '\n')) {
         if (traits_type::eq_int_type(m_target.sputc(static_cast<char>(c)), traits_type::eof()))
             m_bFailed = true;
+        m_pLine->Note(static_cast<char>(c));
     } else
         Write(Escaped(sBytes));
 }
@@ -98,6 +104,7 @@ void EscapingStreamBuf::ReturnCursor()
     m_sPending.clear();
     if (traits_type::eq_int_type(m_target.sputc('\r'), traits_type::eof()))
         m_bFailed = true;
+    m_pLine->Note('\r');
 }
 
 EscapingStreamBuf::int_type EscapingStreamBuf::overflow(int_type ch)
@@ -136,8 +143,14 @@ std::ostream& ReturnCursor(std::ostream& out)
     return out;
 }
 
-EscapedStream::EscapedStream(std::ostream& stream)
-    : m_stream(stream), m_pOld(stream.rdbuf()), m_buffer(*m_pOld)
+bool LineOpen(const std::ostream& stream)
+{
+    const auto* pEscaping = dynamic_cast<const EscapingStreamBuf*>(stream.rdbuf());
+    return pEscaping && pEscaping->Line()->Open();
+}
+
+EscapedStream::EscapedStream(std::ostream& stream, std::shared_ptr<OutputLine> pLine)
+    : m_stream(stream), m_pOld(stream.rdbuf()), m_buffer(*m_pOld, std::move(pLine))
 {
     m_stream.rdbuf(&m_buffer);
 }
@@ -146,6 +159,14 @@ EscapedStream::~EscapedStream()
 {
     m_stream.flush();
     m_stream.rdbuf(m_pOld);
+}
+
+bool SameOutput(int fdA, int fdB)
+{
+    struct stat a = {};
+    struct stat b = {};
+    return ::fstat(fdA, &a) == 0 && ::fstat(fdB, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 } // namespace host

@@ -1,12 +1,31 @@
 #pragma once
 
+#include <atomic>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
 namespace host {
+
+/// Where the cursor of an output stands: at the start of a line, or after text of a line that
+/// was not ended (a prompt that waits for its answer, a read's progress). A line the host's own
+/// carriage return left (ReturnCursor) counts as begun anew. Streams that show in one place (the
+/// same terminal, file or pipe) share one, so that a line on the one starts on a line of its own
+/// after a prompt of the other.
+class OutputLine
+{
+public:
+    /// Whether the last character written left a line open.
+    bool Open() const { return m_bOpen.load(); }
+    /// Notes the last character written.
+    void Note(char last) { m_bOpen.store(last != '\n' && last != '\r'); }
+
+private:
+    std::atomic<bool> m_bOpen{false};
+};
 
 /// A stream buffer that passes text on to another one with every control character shown as
 /// an escape, as Escaped shows it: C0 but tab and line feed, DEL and bytes outside well-formed
@@ -21,7 +40,11 @@ namespace host {
 class EscapingStreamBuf : public std::streambuf
 {
 public:
-    explicit EscapingStreamBuf(std::streambuf& target) : m_target(target) {}
+    /// Writes into target; pLine is the line it shares with another stream, none: its own.
+    explicit EscapingStreamBuf(std::streambuf& target, std::shared_ptr<OutputLine> pLine = {})
+        : m_target(target), m_pLine(pLine ? std::move(pLine) : std::make_shared<OutputLine>())
+    {
+    }
     ~EscapingStreamBuf() override;
     EscapingStreamBuf(const EscapingStreamBuf&) = delete;
     EscapingStreamBuf& operator=(const EscapingStreamBuf&) = delete;
@@ -29,6 +52,8 @@ public:
     /// Returns the terminal's cursor to the start of the line: a raw carriage return, after the
     /// bytes of a character left unfinished (shown as escapes).
     void ReturnCursor();
+    /// Where the cursor of the output stands.
+    const std::shared_ptr<OutputLine>& Line() const { return m_pLine; }
 
 protected:
     int_type overflow(int_type ch) override;
@@ -41,6 +66,7 @@ private:
     void Write(const std::string& s);
 
     std::streambuf& m_target;
+    std::shared_ptr<OutputLine> m_pLine;
     std::mutex m_mutex;     // held by each write, also into m_target
     std::string m_sPending; // the first bytes of a character not yet complete
     bool m_bFailed = false; // the target refused a write
@@ -50,19 +76,29 @@ private:
 /// an EscapingStreamBuf, which shows every other carriage return as an escape.
 std::ostream& ReturnCursor(std::ostream& out);
 
-/// Puts an EscapingStreamBuf between a stream and its buffer for as long as it lives.
+/// Whether the last text written to the stream left its line open (OutputLine); false for a
+/// stream that writes through no EscapingStreamBuf.
+bool LineOpen(const std::ostream& stream);
+
+/// Puts an EscapingStreamBuf between a stream and its buffer for as long as it lives; pLine is
+/// the line it shares with another stream (EscapingStreamBuf).
 class EscapedStream
 {
 public:
-    explicit EscapedStream(std::ostream& stream);
+    explicit EscapedStream(std::ostream& stream, std::shared_ptr<OutputLine> pLine = {});
     ~EscapedStream();
     EscapedStream(const EscapedStream&) = delete;
     EscapedStream& operator=(const EscapedStream&) = delete;
+
+    const std::shared_ptr<OutputLine>& Line() const { return m_buffer.Line(); }
 
 private:
     std::ostream& m_stream;
     std::streambuf* m_pOld;
     EscapingStreamBuf m_buffer;
 };
+
+/// Whether two file descriptors write to one place (the same terminal, pipe or file).
+bool SameOutput(int fdA, int fdB);
 
 } // namespace host

@@ -1,5 +1,6 @@
 // The stand-in for the mail client process: it loads the report add-in, connects it and
 // clicks its report button, as the client would.
+#include "host/DescriptorOutput.h"
 #include "host/ExitCodes.h"
 #include "host/GuiHost.h"
 #include "host/HostOptions.h"
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,8 +35,16 @@ int main(int argc, char** argv)
 {
     // Names from a store, texts from a file and arguments are printed: none of them may give
     // the terminal an order.
+    // The run's output goes to its descriptors directly, so that an end by a signal never hangs
+    // on a reader that stopped reading.
+    const host::DescriptorStream oStdout(std::cout, STDOUT_FILENO,
+                                         host::DescriptorStreamBuf::Buffering::ByLine);
+    const host::DescriptorStream oStderr(std::cerr, STDERR_FILENO,
+                                         host::DescriptorStreamBuf::Buffering::ByWrite);
     const host::EscapedStream oOut(std::cout);
-    const host::EscapedStream oErr(std::cerr);
+    // Where both show in one place, a line of the one starts after what the other left open.
+    const host::EscapedStream oErr(
+        std::cerr, host::SameOutput(STDOUT_FILENO, STDERR_FILENO) ? oOut.Line() : nullptr);
     host::HostOptions oOptions;
     const std::vector<std::string> vArgs(argv + 1, argv + argc);
     // What is said about the command line itself is said in the language it asks for.

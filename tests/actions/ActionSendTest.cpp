@@ -1,5 +1,6 @@
 #include "NoticeRecorder.h"
 #include "tests/actions/ActionFixture.h"
+#include "tests/platform/store/StoreFixture.h"
 
 #include "actions/ActionSend.h"
 #include "common/modRedemption.h"
@@ -12,6 +13,10 @@
 #include "platform/mapi/Recipients.h"
 #include "platform/mapi/Session.h"
 #include "platform/store/KnownProperties.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace actions::test {
 namespace {
@@ -151,6 +156,57 @@ TEST_F(ActionSendTest, AReportThatCannotBeAttachedStopsTheMailInEveryFormat)
             EXPECT_EQ(Folder(mapi::olFolderSentMail)->Count(), 0) << lFormat;
             EXPECT_EQ(Folder(mapi::olFolderOutbox)->Count(), 0) << lFormat;
         }
+    }
+}
+
+// A store that cannot take the mail (read-only for root too): the error says that the mail with
+// the report was not made, and why, in the run's language; nothing is shown or sent.
+TEST_F(ActionSendTest, AMailTheStoreCannotTakeSaysItWasNotMadeAndWhyInTheRunsLanguage)
+{
+    struct Row
+    {
+        const char* pLocale;
+        long lLanguage;
+        std::int32_t lMailAction; // 0 shown from Drafts, 1 sent at once through the Outbox
+        const char* pNotMade;
+        const char* pWhy;
+    };
+    for (const Row& row :
+         {Row{"en-US", 1033, 0, "The mail with the report \"#\" was not made: ",
+              "cannot be written: you have no permission for it or for its folder."},
+          Row{"de-DE", 1031, 1, "Die Nachricht mit dem Bericht „#“ wurde nicht erstellt: ",
+              "kann nicht geschrieben werden: Sie haben keine Berechtigung dafür oder für ihren "
+              "Ordner."}}) {
+        SCOPED_TRACE(row.pLocale);
+        UseMailProfile(1);
+        vShown.clear();
+        const std::string sFile = SaveReport("report.csv", "a;b", 0);
+        auto* oSend = oAction.GetSendAction();
+        oSend->SetMailAction(row.lMailAction);
+        oSend->SetMailTemplate(WriteTemplate("t.oft", true));
+        std::vector<std::unique_ptr<st::test::ReadOnlyFile>> vHeld;
+        for (const auto& oEntry : std::filesystem::recursive_directory_iterator(Dir()))
+            if (oEntry.path().extension() == ".db" && oEntry.path().filename() != "profile.db")
+                vHeld.push_back(std::make_unique<st::test::ReadOnlyFile>(oEntry.path()));
+        if (vHeld.empty() || !vHeld.back()->Held())
+            GTEST_SKIP() << "no file can be made read-only here";
+        platform::locale::SetCurrent(row.pLocale);
+        common::modLanguage::SetLanguageID(row.lLanguage);
+        NoticeRecorder oNotices;
+        const auto oError = Raised([&] { oSend->Execute(); });
+        platform::locale::SetCurrent("en-US");
+        common::modLanguage::SetLanguageID(1033);
+        ASSERT_TRUE(oError.has_value());
+        std::string sNotMade = row.pNotMade;
+        sNotMade.replace(sNotMade.find('#'), 1, sFile);
+        EXPECT_EQ(oError->Description().rfind(sNotMade, 0), 0U) << oError->Description();
+        EXPECT_NE(oError->Description().find(row.pWhy), std::string::npos)
+            << oError->Description();
+        EXPECT_EQ(oNotices.TakeNotDone().size(), 1U);
+        EXPECT_TRUE(vShown.empty());
+        vHeld.clear();
+        EXPECT_EQ(Folder(mapi::olFolderSentMail)->Count(), 0);
+        EXPECT_EQ(Folder(mapi::olFolderOutbox)->Count(), 0);
     }
 }
 

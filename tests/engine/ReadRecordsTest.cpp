@@ -187,6 +187,53 @@ TEST_F(ReadRecordsTest, AnUnreadFolderIsToldWithTheRecordsKeptOfIt)
     EXPECT_EQ(vUnread[1].max, 3);
 }
 
+// The records kept of a folder whose read breaks off are its own: those of the folders read
+// whole before it are not counted with them, whichever place it has in the list.
+TEST_F(ReadRecordsTest, TheRecordsKeptOfAnUnreadFolderAreItsOwnNotThoseReadBeforeIt)
+{
+    SubjectColumn();
+    for (const char* sSubject : {"Anruf", "Besuch"})
+        B().JournalEntry(m_journal.entryId, sSubject, "Telefonanruf", L(2024, 5, 16, 9), 15);
+    for (const char* sSubject : {"eins", "zwei", "drei"})
+        B().Task(m_tasks.entryId, sSubject);
+    // A first read opens the store; then another program makes the open store's count of the
+    // tasks promise two more than there are.
+    FolderDataList oFirst;
+    oFirst.Add(Entry(m_tasks));
+    EXPECT_THAT(ReadColumn(oFirst), ElementsAre("eins", "zwei", "drei"));
+    ExecOnStore("UPDATE folder_counts SET items = items + 2 WHERE folder_id = " +
+                std::to_string(std::stoll(m_tasks.entryId.substr(42), nullptr, 16)));
+    struct Row
+    {
+        const char* pName;
+        bool bJournalFirst;
+        std::vector<std::string> vRead;
+    };
+    for (const Row& row :
+         {Row{"the journal before the tasks", true, {"Anruf", "Besuch", "eins", "zwei", "drei"}},
+          Row{"the journal after the tasks", false, {"eins", "zwei", "drei", "Anruf", "Besuch"}}}) {
+        SCOPED_TRACE(row.pName);
+        FolderDataList list;
+        if (row.bJournalFirst)
+            list.Add(Entry(m_journal));
+        list.Add(Entry(m_tasks));
+        if (!row.bJournalFirst)
+            list.Add(Entry(m_journal));
+        std::vector<rt::Notice> vUnread;
+        rt::SetNoticeListener([&](const rt::Notice& o) {
+            if (o.kind == rt::Notice::Kind::FolderUnread)
+                vUnread.push_back(o);
+        });
+        const auto vRead = ReadColumn(list);
+        rt::SetNoticeListener({});
+        EXPECT_THAT(vRead, ElementsAreArray(row.vRead));
+        ASSERT_EQ(vUnread.size(), 1U);
+        EXPECT_EQ(vUnread[0].entryId, m_tasks.entryId);
+        // The three tasks read before the break, as the read itself shows them.
+        EXPECT_EQ(vUnread[0].max, 3);
+    }
+}
+
 TEST_F(ReadRecordsTest, FoldersStayInTheListWhenTheSessionCannotBeHad)
 {
     FillDefaultFolders();

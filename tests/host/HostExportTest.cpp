@@ -367,4 +367,28 @@ TEST_F(HostExportTest, SaveasSaysWhereTheFileWentOrThatNothingWasSaved)
     }
 }
 
+// A print that fails (here its copy cannot be made: the temporary folder is missing) is told by
+// its message; no "ok" after it says that the command went well.
+TEST_F(HostExportTest, APrintThatFailsIsNotConfirmedWithOk)
+{
+    for (const char* pLanguage : {"en", "de"}) {
+        SCOPED_TRACE(pLanguage);
+        const std::string sFile = (oRoot / (std::string("printed-") + pLanguage + ".csv")).string();
+        const fs::path oAnswers = oRoot / (std::string("print-") + pLanguage + ".txt");
+        std::ofstream(oAnswers) << "print\nfile " << sFile << "\nshow\nquit\n";
+        const auto r =
+            Run(std::string("--lang ") + pLanguage + " --answers '" + oAnswers.string() + "'", {},
+                "TMPDIR=/nonexistent");
+        EXPECT_EQ(r.exitCode, 4) << r.output;
+        const auto nFrom = r.output.find("> file " + sFile);
+        const auto nTo = r.output.find("> show");
+        ASSERT_NE(nFrom, std::string::npos) << r.output;
+        ASSERT_NE(nTo, std::string::npos) << r.output;
+        const std::string sAnswer = r.output.substr(nFrom, nTo - nFrom);
+        // The failure's message box, and no confirmation.
+        EXPECT_NE(sAnswer.find("[OK]"), std::string::npos) << r.output;
+        EXPECT_EQ(sAnswer.find("\nok\n"), std::string::npos) << r.output;
+    }
+}
+
 } // namespace

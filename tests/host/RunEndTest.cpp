@@ -1,7 +1,9 @@
 // The end of a run in its own process: which thread runs the steps, what a signal during them
 // does, and what becomes of the writes of other threads.
 #include "host/RunEnd.h"
+#include "host/DescriptorOutput.h"
 #include "host/HostTexts.h"
+#include "host/TerminalOutput.h"
 #include "platform/runtime/ReplacingFile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -132,7 +135,8 @@ TEST_F(RunEndTest, ASecondSignalCutsTheStepsOfTheFirstShortWithTheFirstsCode)
             std::this_thread::sleep_for(1s);
             std::_Exit(oEnd.Finish());
         },
-        ::testing::ExitedWithCode(130), "ended by SIGINT\ntallyman: the end was cut short by SIGTERM");
+        ::testing::ExitedWithCode(130),
+        "ended by SIGINT\ntallyman: the end was cut short by SIGTERM");
 }
 
 // An error stream on the process's own whose first write is slow: half of its bytes go out,
@@ -205,6 +209,89 @@ TEST_F(RunEndTest, TheStepsRunOnceWhicheverWayTheRunEnds)
             WaitLong();
         },
         ::testing::ExitedWithCode(129), "step 1\nfinished 4\ntallyman: ended by SIGHUP\n");
+}
+
+// The end's lines start on a line of their own, also after a prompt that waits for its answer
+// on the other stream when both show in one place (a terminal shows "> ^C" there); after a
+// line that was ended, or a read's progress line cleared, no empty line comes first.
+TEST_F(RunEndTest, TheEndsLinesStartOnALineOfTheirOwn)
+{
+    struct Row
+    {
+        const char* pName;
+        const char* pOnErr;    // written to the error stream before the signal
+        const char* pOnOut;    // written to the output stream, which shares the error's line
+        const char* pExpected; // the error stream as a whole
+    };
+    for (const Row& row : {
+             Row{"a prompt on the error stream", "> ", "", "^> \ntallyman: ended by SIGINT\n$"},
+             Row{"a prompt on the output", "", "> ", "^\ntallyman: ended by SIGINT\n$"},
+             Row{"a typed line's echo", "", "> x\n", "^tallyman: ended by SIGINT\n$"},
+             Row{"a line ended", "said\n", "", "^said\ntallyman: ended by SIGINT\n$"},
+             Row{"a progress line cleared", "Reading\r       \r", "",
+                 "^Reading\r       \rtallyman: ended by SIGINT\n$"},
+             Row{"a progress line shown", "\rReading", "",
+                 "^\rReading\ntallyman: ended by SIGINT\n$"},
+         }) {
+        SCOPED_TRACE(row.pName);
+        EXPECT_EXIT(
+            {
+                std::ostringstream oOut;
+                const host::EscapedStream oErr(std::cerr);
+                const host::EscapedStream oEscapedOut(oOut, oErr.Line());
+                host::RunEnd oEnd(oOut, std::cerr);
+                std::string sErr = row.pOnErr;
+                for (std::size_t at = 0; at < sErr.size(); ++at) {
+                    if (sErr[at] == '\r')
+                        std::cerr << host::ReturnCursor;
+                    else
+                        std::cerr << sErr[at];
+                }
+                std::cerr << std::flush;
+                oOut << row.pOnOut << std::flush;
+                ::kill(::getpid(), SIGINT);
+                WaitLong();
+            },
+            ::testing::ExitedWithCode(130), row.pExpected);
+    }
+}
+
+// A signal ends the run at once also while its output waits for a reader that stopped
+// reading: the thread that writes gives up, and so do the end's own writes.
+TEST_F(RunEndTest, ASignalEndsTheRunAtOnceWhateverItsOutputWaitsOn)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        EXPECT_EXIT(
+            {
+                int aPipe[2];
+                if (::pipe(aPipe) != 0)
+                    std::_Exit(90);
+                // Nobody reads the pipe: once it is full, every write waits.
+                host::DescriptorStreamBuf oBuffer(aPipe[1],
+                                                  host::DescriptorStreamBuf::Buffering::ByLine);
+                std::ostream oOut(&oBuffer);
+                const host::EscapedStream oEscapedOut(oOut);
+                host::RunEnd oEnd(oOut, std::cerr);
+                // The end says what it did on the output, as the wait for the prints does.
+                const auto oStep = oEnd.AtEnd([&oOut] { oOut << "step\n" << std::flush; });
+                std::thread oWriter([&oOut] {
+                    const std::string sLine(1000, 'x');
+                    for (;;)
+                        oOut << sLine << "\n";
+                });
+                oWriter.detach();
+                // Long enough for the pipe to fill; then the signal, and a bound on the end
+                // that tells the test when it did not come.
+                std::this_thread::sleep_for(300ms);
+                ::kill(::getpid(), nSignal);
+                std::this_thread::sleep_for(2s);
+                std::cerr << "the run did not end within two seconds of the signal\n";
+                std::_Exit(91);
+            },
+            ::testing::ExitedWithCode(128 + nSignal),
+            nSignal == SIGTERM ? "ended by SIGTERM" : "ended by SIGINT");
+    }
 }
 
 } // namespace

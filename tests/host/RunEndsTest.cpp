@@ -14,14 +14,19 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
+#include <poll.h>
+#include <pty.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -735,7 +740,6 @@ TEST_F(RunEndsTest, APrintIsSaidToBeSentAndItsLaterFailureIsToldInTheRunsLanguag
     }
 }
 
-
 namespace {
 
 bool PrinterThere()
@@ -789,24 +793,27 @@ TEST_F(RunEndsTest, APrintsLaterFailureIsToldAfterTheNextCommandNotOnlyAtTheEnd)
                                            {"de", "mailbox sent", kFailedDe, kReasonDe}}) {
         SCOPED_TRACE(std::string(row.pLanguage) + " " + row.pCommand);
         const fs::path oPage = oRoot / ("later-" + std::to_string(++nRow) + ".html");
+        // The print's copy lies in a folder of its own under TMPDIR until the print ended and
+        // its failure is kept for the next command.
+        const fs::path oTemp = oRoot / ("later-tmp-" + std::to_string(nRow));
+        fs::create_directories(oTemp);
         HostProcess oHost(oPlain, oRoot / ("later-" + std::to_string(nRow) + ".txt"),
                           std::string("--lang ") + row.pLanguage +
                               " --printer TallymanNull --interactive",
-                          "PATH='" + oBin.string() + ":'\"$PATH\"");
-        ASSERT_TRUE(oHost.Type("print\nfile " + oPage.string() + "\n") &&
-                    oHost.WaitForNextPrompt())
+                          "TMPDIR='" + oTemp.string() + "' PATH='" + oBin.string() + ":'\"$PATH\"");
+        ASSERT_TRUE(oHost.Type("print\nfile " + oPage.string() + "\n") && oHost.WaitForNextPrompt())
             << oHost.Output();
-        // Each command is answered with what happened meanwhile; the failure comes within a
-        // bound.
+        bool bEnded = false;
+        for (int i = 0; i < 600 && !bEnded; ++i, std::this_thread::sleep_for(100ms))
+            bEnded = JobFolders(oTemp).empty();
+        ASSERT_TRUE(bEnded) << "the failing print did not end within a minute\n" << oHost.Output();
+        // The print has failed: the next command is answered with it, whatever it is.
         const std::string sFailed = "\"" + oPage.string() + "\" " + row.pFailed;
-        bool bTold = false;
-        for (int i = 0; i < 100 && !bTold; ++i) {
-            std::this_thread::sleep_for(100ms);
-            ASSERT_TRUE(oHost.Type(std::string(row.pCommand) + "\n") && oHost.WaitForNextPrompt())
-                << oHost.Output();
-            bTold = Unwrapped(oHost.Output()).find(sFailed) != std::string::npos;
-        }
-        EXPECT_TRUE(bTold) << oHost.Output();
+        ASSERT_TRUE(oHost.Type(std::string(row.pCommand) + "\n") && oHost.WaitForNextPrompt())
+            << oHost.Output();
+        EXPECT_NE(Unwrapped(oHost.Output()).find(sFailed), std::string::npos)
+            << "the print's failure was not told after the command that followed it\n"
+            << oHost.Output();
         oHost.Type("quit\n");
         oHost.CloseInput();
         // A print asked for that was not made is not done.
@@ -822,6 +829,120 @@ TEST_F(RunEndsTest, APrintsLaterFailureIsToldAfterTheNextCommandNotOnlyAtTheEnd)
         EXPECT_EQ(sLine.find(std::string(row.pLanguage) == "de" ? kReasonEn : kReasonDe),
                   std::string::npos)
             << sLine;
+    }
+}
+
+// Ctrl+C at the prompt of a real terminal: the terminal shows "^C" after the prompt, and the
+// end's line starts on a line of its own.
+TEST_F(RunEndsTest, CtrlCAtThePromptOfATerminalEndsTheRunOnALineOfItsOwn)
+{
+    MakePlain();
+    for (const auto& [sLanguage, sSaid] : std::vector<std::pair<std::string, std::string>>{
+             {"en", "tallyman: ended by SIGINT"}, {"de", "tallyman: durch SIGINT beendet"}}) {
+        SCOPED_TRACE(sLanguage);
+        const std::string sCommand =
+            "exec env LC_ALL= LC_MESSAGES= LANG=C.UTF-8 XDG_CONFIG_HOME='" + oPlain.string() +
+            "' TZ=Europe/Berlin '" TV_TALLYMAN_PATH "' --lang " + sLanguage + " --interactive";
+        int fdTerminal = -1;
+        const pid_t pid = ::forkpty(&fdTerminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", sCommand.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        // What the terminal shows, read until the host asks for a command or ends.
+        std::string sShown;
+        const auto ReadFor = [&](std::chrono::seconds bound, const std::function<bool()>& fnDone) {
+            for (auto tEnd = std::chrono::steady_clock::now() + bound;
+                 std::chrono::steady_clock::now() < tEnd && !fnDone();) {
+                pollfd oPoll{fdTerminal, POLLIN, 0};
+                if (::poll(&oPoll, 1, 100) <= 0)
+                    continue;
+                char aBuffer[4096];
+                const ssize_t n = ::read(fdTerminal, aBuffer, sizeof aBuffer);
+                if (n <= 0)
+                    return;
+                sShown.append(aBuffer, static_cast<std::size_t>(n));
+            }
+        };
+        ReadFor(90s,
+                [&] { return sShown.size() >= 2 && sShown.substr(sShown.size() - 2) == "> "; });
+        ASSERT_TRUE(sShown.size() >= 2 && sShown.substr(sShown.size() - 2) == "> ") << sShown;
+        // Ctrl+C, typed: the terminal sends SIGINT to the host.
+        ASSERT_EQ(::write(fdTerminal, "\x03", 1), 1);
+        ReadFor(30s, [&] { return sShown.find(sSaid) != std::string::npos; });
+        int status = 0;
+        bool bEnded = false;
+        for (int i = 0; i < 300 && !bEnded; ++i, std::this_thread::sleep_for(100ms))
+            bEnded = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!bEnded) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ::close(fdTerminal);
+        EXPECT_TRUE(bEnded && WIFEXITED(status) && WEXITSTATUS(status) == 130) << sShown;
+        const auto nSaid = sShown.find(sSaid);
+        ASSERT_NE(nSaid, std::string::npos) << sShown;
+        EXPECT_TRUE(nSaid > 0 && sShown[nSaid - 1] == '\n') << sShown;
+        EXPECT_EQ(sShown.find("> ^C" + sSaid), std::string::npos) << sShown;
+    }
+}
+
+// A run whose output goes into a pipe that nobody reads waits for the reader at every write;
+// a signal ends it within a moment all the same, and says so on its error stream.
+TEST_F(RunEndsTest, ASignalEndsARunWhoseOutputNobodyReads)
+{
+    MakePlain();
+    std::string sHelps;
+    for (int i = 0; i < 20000; ++i)
+        sHelps += "help\n";
+    WriteAll(oRoot / "helps.txt", sHelps);
+    for (const auto& [sLanguage, nSignal, sSaid] :
+         std::vector<std::tuple<std::string, int, std::string>>{
+             {"en", SIGTERM, "tallyman: ended by SIGTERM"},
+             {"de", SIGINT, "tallyman: durch SIGINT beendet"}}) {
+        SCOPED_TRACE(sLanguage);
+        int aPipe[2];
+        ASSERT_EQ(::pipe2(aPipe, O_CLOEXEC), 0);
+        const fs::path oErr = oRoot / ("unread-" + sLanguage + ".txt");
+        const std::string sCommand =
+            "exec env LC_ALL= LC_MESSAGES= LANG=C.UTF-8 XDG_CONFIG_HOME='" + oPlain.string() +
+            "' TZ=Europe/Berlin '" TV_TALLYMAN_PATH "' --lang " + sLanguage + " --answers '" +
+            (oRoot / "helps.txt").string() + "' 2> '" + oErr.string() + "' < /dev/null";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, aPipe[1], STDOUT_FILENO);
+        const char* argv[] = {"/bin/sh", "-c", sCommand.c_str(), nullptr};
+        pid_t pid = -1;
+        const int nSpawned =
+            ::posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(aPipe[1]);
+        ASSERT_EQ(nSpawned, 0);
+        // The pipe fills: the run waits for its reader.
+        int nUnread = 0;
+        for (int i = 0; i < 600 && nUnread < 60000; ++i) {
+            std::this_thread::sleep_for(100ms);
+            ::ioctl(aPipe[0], FIONREAD, &nUnread);
+        }
+        EXPECT_GE(nUnread, 60000) << ReadAll(oErr);
+        std::this_thread::sleep_for(200ms);
+        ::kill(pid, nSignal);
+        int status = 0;
+        bool bEnded = false;
+        for (int i = 0; i < 50 && !bEnded; ++i, std::this_thread::sleep_for(100ms))
+            bEnded = ::waitpid(pid, &status, WNOHANG) == pid;
+        EXPECT_TRUE(bEnded) << "the run did not end within five seconds of the signal\n"
+                            << ReadAll(oErr);
+        if (!bEnded) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ::close(aPipe[0]);
+        if (!bEnded)
+            continue;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + nSignal) << ReadAll(oErr);
+        EXPECT_NE(ReadAll(oErr).find(sSaid), std::string::npos) << ReadAll(oErr);
     }
 }
 
@@ -877,8 +998,7 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
         const fs::path oPage = oCase / "page.html";
         HostProcess oHost(oCase, oCase / "output.txt",
                           "--lang " + c.sLanguage + " --printer TallymanNull --interactive",
-                          "TMPDIR='" + oTemp.string() + "' PATH='" + oBin.string() +
-                              ":'\"$PATH\"");
+                          "TMPDIR='" + oTemp.string() + "' PATH='" + oBin.string() + ":'\"$PATH\"");
         ASSERT_TRUE(oHost.Type("print\nfile " + oPage.string() + "\n") && oHost.WaitForNextPrompt())
             << oHost.Output();
         ASSERT_TRUE(oHost.WaitFor(oPage.filename().string())) << oHost.Output();
@@ -926,7 +1046,6 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
         EXPECT_TRUE(Leftovers(oCase).empty()) << sOut;
     }
 }
-
 
 namespace {
 
@@ -1022,8 +1141,7 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
                                          "signal in put-back",
                                          "second signal in put-back",
                                          "signal in the work's save"};
-        return std::string(aWorks[static_cast<int>(eWork)]) + " / " +
-               aEnds[static_cast<int>(eEnd)];
+        return std::string(aWorks[static_cast<int>(eWork)]) + " / " + aEnds[static_cast<int>(eEnd)];
     };
 
     struct FolderSeen
@@ -1131,8 +1249,7 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         EXPECT_TRUE(s.vLeftovers.empty())
             << (s.vLeftovers.empty() ? "" : s.vLeftovers.front()) << "\n"
             << sAll;
-        EXPECT_EQ(s.sNext.find("has its own folders again") != std::string::npos,
-                  s.bPutBackByNext)
+        EXPECT_EQ(s.sNext.find("has its own folders again") != std::string::npos, s.bPutBackByNext)
             << sAll;
         if (s.bNothingToPutBack) {
             EXPECT_EQ(s.sOutput.find("could not get its own folders back"), std::string::npos)
@@ -1182,11 +1299,12 @@ TEST_F(RunEndsTest, ASecondHostOnTheSameSettingsLeavesTheRunningHostsFoldersToIt
         EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sDuring), "") << rSecond.output;
         const auto rRefused = host_test::RunTallyman(
             oCase, "--lang de --profile '" + oOtherProfile.string() + "' --template '" + kTemplate +
-                       "' --folder 'Archiv/Kalender' --answers '" + (oCase / "second.txt").string() +
-                       "'");
+                       "' --folder 'Archiv/Kalender' --answers '" +
+                       (oCase / "second.txt").string() + "'");
         EXPECT_EQ(rRefused.exitCode, 1) << rRefused.output;
-        EXPECT_NE(Unwrapped(rRefused.output).find("--folder wurde nicht angewandt: Ein anderer Lauf"),
-                  std::string::npos)
+        EXPECT_NE(
+            Unwrapped(rRefused.output).find("--folder wurde nicht angewandt: Ein anderer Lauf"),
+            std::string::npos)
             << rRefused.output;
         EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sDuring), "") << rRefused.output;
         if (!bOkFirst) {

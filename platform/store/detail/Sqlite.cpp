@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <unistd.h>
 
 namespace platform::store::detail {
 
@@ -24,6 +25,18 @@ std::optional<std::string> DiskFull(sqlite3* db, const std::filesystem::path& fi
         return std::nullopt;
     return runtime::FileFailureText(system == EDQUOT ? EDQUOT : ENOSPC, runtime::FileAction::Write,
                                     file.string());
+}
+
+// A store that cannot be written (no permission, an immutable file, a read-only file system),
+// which SQLite reports in its own English words, said as what it is, naming the file, in the
+// user's language; nothing for any other failure.
+std::optional<std::string> NotWritable(sqlite3* db, const std::filesystem::path& file)
+{
+    if ((sqlite3_extended_errcode(db) & 0xFF) != SQLITE_READONLY)
+        return std::nullopt;
+    // Why the system refuses to write it; its folder when the file itself may be written.
+    const int error = ::access(file.c_str(), W_OK) != 0 ? errno : EACCES;
+    return runtime::FileFailureText(error, runtime::FileAction::Write, file.string());
 }
 
 // The cause of the last failure on db by SQLite's result code. A statement of the store's own
@@ -65,6 +78,17 @@ std::string SqliteSays(const std::filesystem::path& file, const std::string& mes
                          "SQLite reports on \"" + file.string() + "\": " + message);
 }
 
+// What the store says of the last failure on db: a full disk or a file that cannot be written
+// in the user's words, else SQLite's message framed in them.
+std::string FailureText(sqlite3* db, const std::filesystem::path& file, const std::string& message)
+{
+    if (auto full = DiskFull(db, file))
+        return *full;
+    if (auto refused = NotWritable(db, file))
+        return *refused;
+    return SqliteSays(file, message);
+}
+
 } // namespace
 
 Database::Database(const std::filesystem::path& file, bool create) : file_(file)
@@ -97,7 +121,7 @@ void Database::Fail(bool preparing) const
 {
     if (const auto full = DiskFull(db_, file_))
         throw StoreError(StoreErrorKind::Database, *full, StoreFailure::DiskFull);
-    throw StoreError(StoreErrorKind::Database, SqliteSays(file_, sqlite3_errmsg(db_)),
+    throw StoreError(StoreErrorKind::Database, FailureText(db_, file_, sqlite3_errmsg(db_)),
                      FailureOf(db_, preparing));
 }
 
@@ -110,7 +134,8 @@ void Database::Exec(std::string_view sql)
         sqlite3_free(err);
         if (const auto full = DiskFull(db_, file_))
             throw StoreError(StoreErrorKind::Database, *full, StoreFailure::DiskFull);
-        throw StoreError(StoreErrorKind::Database, SqliteSays(file_, msg), FailureOf(db_, false));
+        throw StoreError(StoreErrorKind::Database, FailureText(db_, file_, msg),
+                         FailureOf(db_, false));
     }
 }
 

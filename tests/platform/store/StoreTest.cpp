@@ -1188,6 +1188,39 @@ TEST_F(StoreTest, DamageIsToldInTheRunsLanguage)
     locale::SetCurrent(before);
 }
 
+// A store that cannot be written (read-only for root too) refuses a write with a reason in the
+// run's language that names the file, never SQLite's own English words.
+TEST_F(StoreTest, AStoreThatCannotBeWrittenSaysSoInTheRunsLanguage)
+{
+    const auto file = Dir() / "r.db";
+    std::string folder;
+    {
+        auto store = Store::Create(file, "R", StoreKind::UnicodePersonal);
+        folder = StoreBuilder(*store).DefaultFolder(FolderRole::Drafts).entryId;
+    }
+    const ReadOnlyFile unwritableFile(file);
+    if (!unwritableFile.Held())
+        GTEST_SKIP() << "no file can be made read-only here";
+    const std::string before = locale::Current().name;
+    for (const auto& [name, words] :
+         {std::pair{"de-DE", "\"" + file.string() + "\" kann nicht geschrieben werden: "},
+          std::pair{"en-US", "\"" + file.string() + "\" cannot be written: "}}) {
+        SCOPED_TRACE(name);
+        locale::SetCurrent(name);
+        try {
+            StoreBuilder(*Store::Open(file)).Mail(folder, "Bericht");
+            ADD_FAILURE() << "no error";
+        } catch (const StoreError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(words));
+            EXPECT_THAT(e.what(), ::testing::Not(::testing::HasSubstr("readonly")));
+            EXPECT_THAT(e.what(), ::testing::Not(::testing::HasSubstr("SQLite")));
+            EXPECT_EQ(e.Kind(), StoreErrorKind::Database);
+            EXPECT_EQ(e.Failure(), StoreFailure::CannotOpen);
+        }
+    }
+    locale::SetCurrent(before);
+}
+
 TEST_F(StoreTest, SeriesRefusesExceptionItemsOfAnotherSeries)
 {
     auto store = Store::Create(Dir() / "s.db", "S", StoreKind::UnicodePersonal);
