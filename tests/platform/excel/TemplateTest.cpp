@@ -294,6 +294,46 @@ TEST_F(TemplateTest, ATemplateWithAPartThatIsNotWellFormedIsRefusedAndNothingWri
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(TemplateTest, ATemplateWhoseSheetLiesAboveThePackagesRootIsRefusedAndNothingWritten)
+{
+    // The sheet's zip entry moved above the root and named there by its relationship: a
+    // report that held that entry again would be unpacked outside its folder.
+    const std::string rels = exceltest::XlsxFile(templatePath_).Part("xl/_rels/workbook.xml.rels");
+    const std::string from = "Target=\"worksheets/sheet1.xml\"";
+    ASSERT_NE(rels.find(from), std::string::npos) << rels;
+    std::string moved = rels;
+    moved.replace(moved.find(from), from.size(), "Target=\"../../xl/worksheets/sheet1.xml\"");
+    ReplacePart(templatePath_, "xl/_rels/workbook.xml.rels", moved);
+    {
+        int error = 0;
+        zip_t* zip = zip_open(templatePath_.c_str(), 0, &error);
+        ASSERT_NE(zip, nullptr);
+        const zip_int64_t index = zip_name_locate(zip, kSheet, 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_file_rename(zip, static_cast<zip_uint64_t>(index),
+                                  "../xl/worksheets/sheet1.xml", 0),
+                  0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    const std::string before = ReadBytes(templatePath_);
+    const std::string path = PathOf("filled.xlsx");
+    platform::locale::SetCurrent("de-DE");
+    try {
+        auto book = app_->Workbooks()->Open(templatePath_);
+        book->Worksheets(1)->Range("A1")->SetValue(std::string("Bericht"));
+        book->SaveAs(path, excel::FileFormat::OpenXmlWorkbook);
+        ADD_FAILURE() << "filled and saved";
+    } catch (const rt::Error& error) {
+        EXPECT_NE(error.Description().find("sie enthält den Teil \"../xl/worksheets/sheet1.xml\", "
+                                           "dessen Name aus dem Paket hinausführt"),
+                  std::string::npos)
+            << error.Description();
+    }
+    platform::locale::SetCurrent("en-US");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(templatePath_), before);
+}
+
 TEST_F(TemplateTest, CellsOrSheetDataThatOtherReadersPlaceElsewhereAreRefused)
 {
     const std::string start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\""
