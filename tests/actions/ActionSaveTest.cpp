@@ -622,6 +622,15 @@ TEST_F(ActionSaveTest, AControlCharacterInTheNameWritesMailsAndPrintsNothing)
              Save().SetAction(0);
              pf::Driver::current().QueueDialogAnswer(Out("Monatsbericht " + s + ".csv"));
          }},
+        // The name the placeholder makes is refused before a dialog offers it: a dialog that
+        // took the name it is offered would otherwise save under a name of its own.
+        {"subject placeholder before the dialog",
+         [&](const std::string& s) {
+             oReport->Filter()->SetSubjectCondition(engine::trContains, s);
+             Save().SetFilename("Monatsbericht " + sSubject);
+             Save().SetAction(0);
+             pf::Driver::current().QueueDialogAnswer(Out("Monatsbericht.csv"));
+         }},
     };
     oReport->Action()->GetSendAction()->SetAutoExecute(true);
     oReport->Action()->GetPrintAction()->SetAutoExecute(true);
@@ -630,7 +639,7 @@ TEST_F(ActionSaveTest, AControlCharacterInTheNameWritesMailsAndPrintsNothing)
         for (const Way& way : aWays) {
             // A value reaches a placeholder only from a form, which hands on UTF-8 text alone;
             // the text functions make other bytes replacement characters on the way.
-            if (!bad.bUtf8 && std::string(way.sWhat) == "subject placeholder")
+            if (!bad.bUtf8 && std::string(way.sWhat).starts_with("subject placeholder"))
                 continue;
             SCOPED_TRACE(std::string(way.sWhat) + " " + host_test::NameOf(bad));
             pf::Driver::current().Reset();
@@ -651,7 +660,40 @@ TEST_F(ActionSaveTest, AControlCharacterInTheNameWritesMailsAndPrintsNothing)
                 << vBoxes[0].prompt;
             EXPECT_EQ(host_test::RawControlAt(vBoxes[0].prompt), std::string::npos)
                 << vBoxes[0].prompt;
+            // Only a name the person typed into the dialog is refused after it.
+            EXPECT_EQ(pf::Driver::current().Dialogs().size(),
+                      std::string(way.sWhat) == "file dialog" ? 1u : 0u);
         }
+}
+
+// A refusal names the file as it is called: a "#1" or "|" of the name is the user's text, no
+// place for a value and no line break.
+TEST_F(ActionSaveTest, RefusalsNameTheFileAsItIsCalledWhateverMarksItsNameHolds)
+{
+    NoticeRecorder oNotices;
+    const std::string sFolder = Out("Plan #0 #1 | Q");
+    // A control character in the name.
+    pf::Driver::current().Reset();
+    Save().SetAction(1);
+    Save().SetPath(sFolder);
+    Save().SetFilename("Bericht\x01x");
+    Save().Execute();
+    ASSERT_EQ(pf::Driver::current().MessageBoxes().size(), 1u);
+    EXPECT_NE(pf::Driver::current().MessageBoxes()[0].prompt.find(
+                  "„" + sFolder + "/Bericht\xEF\xBF\xBDx“ enthält das Zeichen U+0001"),
+              std::string::npos)
+        << pf::Driver::current().MessageBoxes()[0].prompt;
+    // A writer that writes nothing.
+    pf::Driver::current().Reset();
+    std::filesystem::create_directories(sFolder);
+    Save().SetFilename("Bericht");
+    Save().SetReportFormat(detail::kPdf);
+    Save().Execute();
+    ASSERT_EQ(pf::Driver::current().MessageBoxes().size(), 1u);
+    EXPECT_NE(pf::Driver::current().MessageBoxes()[0].prompt.find(sFolder + "/Bericht.pdf"),
+              std::string::npos)
+        << pf::Driver::current().MessageBoxes()[0].prompt;
+    EXPECT_EQ(oNotices.TakeNotDone().size(), 2u);
 }
 
 TEST_F(ActionSaveTest, AutomaticSaveRunsFromTheActionSet)
