@@ -143,6 +143,60 @@ TEST_F(ActionSaveTest, RunningNumberTakesALowerCaseExtension)
     EXPECT_EQ(detail::GetNextFileName(oFiles, "Neu.csv", Out("")), "Neu (1).csv");
 }
 
+TEST_F(ActionSaveTest, AWorkbookOfMoreRowsThanAWorksheetHoldsIsRefusedWithItsNumbers)
+{
+    const struct
+    {
+        std::size_t nRows;
+        const char* sFile;
+        const char* sFirstCell;
+        const char* sGerman; // the refusal's numbers; nullptr: the rows fit
+        const char* sEnglish;
+    } aCases[] = {
+        {65536, "r.xls", "A1", nullptr, nullptr},
+        {65537, "r.xls", "A1",
+         "Der Bericht hat 65.537 Zeilen, ein Arbeitsblatt einer .xls-Arbeitsmappe fasst aber "
+         "höchstens 65.536. Speichern Sie ihn als CSV-Datei",
+         "The report holds 65,537 rows, but a worksheet of a .xls workbook holds at most 65,536. "
+         "Save it as CSV"},
+        {65537, "R.XLS", "", "höchstens 65.536", "at most 65,536"},
+        {65537, "r.xlsx", "A1", nullptr, nullptr},
+        {1048576, "r.xlsx", "A1", nullptr, nullptr},
+        {1048577, "r.xlsx", "A1", "Der Bericht hat 1.048.577 Zeilen, ein Arbeitsblatt einer .xlsx-",
+         "The report holds 1,048,577 rows, but a worksheet of a .xlsx workbook holds at most "
+         "1,048,576."},
+        {1048577, "r.xlsm", "", "höchstens 1.048.576", "at most 1,048,576"},
+        // Written from the template's first cell on: the rows above it are taken.
+        {1048572, "r.xlsx", "B5", nullptr, nullptr},
+        {1048573, "r.xlsx", "B5", "1.048.573 Zeilen", "1,048,573 rows"},
+        {1048573, "r.xlsx", "$B$5", "1.048.573 Zeilen", "1,048,573 rows"},
+        {65532, "r.xls", "C5", nullptr, nullptr},
+        {65533, "r.xls", "C5", "65.533 Zeilen", "65,533 rows"},
+        // A first cell that is none starts at the first row, as the writer does.
+        {1048576, "r.xlsx", "Zelle", nullptr, nullptr},
+        {1048576, "r.xlsx", "A0", nullptr, nullptr},
+        {1048577, "r.xlsx", "Zelle", "1.048.577 Zeilen", "1,048,577 rows"},
+    };
+    for (const bool bGerman : {true, false}) {
+        if (!bGerman)
+            UseLanguage("en-US", 1033);
+        for (const auto& c : aCases) {
+            SCOPED_TRACE(std::to_string(c.nRows) + " " + c.sFile + " " + c.sFirstCell);
+            const auto sWhy = detail::RowsBeyondWorksheet(c.nRows, c.sFile, c.sFirstCell);
+            if (!c.sGerman) {
+                EXPECT_FALSE(sWhy) << *sWhy;
+                continue;
+            }
+            ASSERT_TRUE(sWhy);
+            EXPECT_NE(sWhy->find(bGerman ? c.sGerman : c.sEnglish), std::string::npos) << *sWhy;
+            EXPECT_NE(sWhy->find(bGerman ? "als CSV-Datei" : "as CSV"), std::string::npos);
+            EXPECT_NE(
+                sWhy->find(bGerman ? "grenzen Sie den Filter" : "narrow the template's filter"),
+                std::string::npos);
+        }
+    }
+}
+
 TEST_F(ActionSaveTest, FileNamePlaceholdersFollowTheLocale)
 {
     Save().SetFilename("Report " + Save().GetPlaceholder(4));
