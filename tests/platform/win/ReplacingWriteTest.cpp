@@ -240,6 +240,12 @@ TEST_P(ReplacingWriteTest, ALinkInASharedStickyFolderIsFollowedOnlyWhenTheUserOr
         EXPECT_TRUE(NodeAt(link) == before);
         EXPECT_EQ(FilesIn(folder), 1u);
     }
+    // A link of the user's own that leads on to someone else's planted link.
+    writeRaw("real/report.csv", "old");
+    const fs::path chain = root() / "chain.csv";
+    fs::create_symlink(root() / "tmp-foreign" / "report.csv", chain);
+    ExpectRefused(Replace(chain, "via chain"), kForeign);
+    EXPECT_EQ(readRaw(file), "old");
     EXPECT_EQ(FilesIn(root() / "real"), 1u) << "temporary file left behind";
 }
 
