@@ -136,7 +136,7 @@ void CheckSheetData(pugi::xml_node worksheet, const std::string& sheetName)
         if (const pugi::xml_attribute r = row.attribute("r")) {
             number = r.as_int(0);
             if (std::to_string(number) != r.value() || number < 1 || number > kMaxRows) {
-                RefuseReference(sheetName, Say("row number", "Zeilennummer"), "die", r.value());
+                RefuseReference(sheetName, Say("row number", "die Zeilennummer"), "die", r.value());
             }
             if (number <= lastRow) {
                 RefuseOrder(sheetName, Say("row", "Zeile"), r.value(), std::to_string(lastRow));
@@ -150,7 +150,7 @@ void CheckSheetData(pugi::xml_node worksheet, const std::string& sheetName)
                 const auto area = ParseAddress(r.value());
                 if (!area || CellName(area->firstRow, area->firstColumn) != r.value() ||
                     area->firstRow != number) {
-                    RefuseReference(sheetName, Say("cell reference", "Zellbezug"), "der",
+                    RefuseReference(sheetName, Say("cell reference", "den Zellbezug"), "der",
                                     r.value());
                 }
                 if (area->firstColumn <= lastColumn) {
@@ -160,14 +160,14 @@ void CheckSheetData(pugi::xml_node worksheet, const std::string& sheetName)
                 column = area->firstColumn;
             }
             if (column > kMaxColumns) {
-                RefuseReference(sheetName, Say("cell reference", "Zellbezug"), "der",
+                RefuseReference(sheetName, Say("cell reference", "den Zellbezug"), "der",
                                 CellName(number, column));
             }
             lastColumn = column;
         }
     }
     if (lastRow > kMaxRows) {
-        RefuseReference(sheetName, Say("row number", "Zeilennummer"), "die",
+        RefuseReference(sheetName, Say("row number", "die Zeilennummer"), "die",
                         std::to_string(lastRow));
     }
 }
