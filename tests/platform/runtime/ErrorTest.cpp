@@ -87,6 +87,8 @@ TEST(ErrorTest, RaiseWithNumberZeroIsAnInvalidCall)
 
 TEST(ErrorTest, CapturesErrnoAtCreation)
 {
+    // The description below is the English one, whatever language the run's locale has.
+    platform::locale::SetCurrent("en-US");
     errno = ENOENT;
     const rt::Error error(53);
     errno = 0;
