@@ -165,7 +165,7 @@ bool RefusedName(const std::string& sFile)
     const auto oFound = rt::FirstNameRefusedCharacter(sFile);
     if (!oFound)
         return false;
-    const std::string sWhy = common::ErrorObject::FillPlaceholders(
+    const std::string sWhy = common::ErrorObject::FillPlaceholdersOnce(
         common::modLanguage::GetResString(kControlInNameText),
         {rt::NameRefusedCharactersMarked(sFile), oFound->shown});
     // A save the person asked for that saves nothing: the run's end says so too.
@@ -277,7 +277,7 @@ void ActionSave::Execute()
             if (WrittenSince(sFile, tBefore)) {
                 m_sSavedAs = sFile;
             } else {
-                const std::string sWhy = common::ErrorObject::FillPlaceholders(
+                const std::string sWhy = common::ErrorObject::FillPlaceholdersOnce(
                     common::modLanguage::GetResString(kNothingWrittenText), {sFile});
                 TellNotDone(sFile, sWhy);
                 pf::MsgBox(sWhy, kExclamation);

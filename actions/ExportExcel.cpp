@@ -1,6 +1,7 @@
 #include "actions/ExportExcel.h"
 
 #include "actions/ActionSave.h"
+#include "actions/detail/SaveFileNames.h"
 #include "common/ErrorHandling.h"
 #include "engine/ExportExcel.h"
 #include "engine/Field.h"
@@ -198,6 +199,11 @@ void ExportExcel::Export(forms::FlexGrid& fg, const std::string& File, const rt:
                 aRows.push_back(r);
         if (aCols.empty() || aRows.empty())
             return;
+        // Told before the cells are gathered and the workbook is built, which for a report
+        // beyond a worksheet's rows takes long and much memory only to fail.
+        if (const auto sWhy =
+                detail::RowsBeyondWorksheet(aRows.size(), File, oSave->TemplateExcelFirstCell()))
+            throw rt::Error(rt::errors::InvalidProcedureCall, kModule, *sWhy);
 
         nLine = 30;
         rt::Array aCells(rt::VarType::Variant,

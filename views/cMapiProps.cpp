@@ -189,9 +189,9 @@ void cMapiProps::TellMissingFolder(std::int32_t lFolderType, const std::string& 
         return;
     const std::string sText =
         sStandIn.empty()
-            ? common::ErrorObject::FillPlaceholders(
+            ? common::ErrorObject::FillPlaceholdersOnce(
                   common::modLanguage::GetResString(kResNoDefaultFolder), {sWhy})
-            : common::ErrorObject::FillPlaceholders(
+            : common::ErrorObject::FillPlaceholdersOnce(
                   common::modLanguage::GetResString(kResStandInFolder), {sWhy, sStandIn});
     platform::forms::MsgBox(sText, kExclamation, common::ThisDeliverable().sAppTitle);
 }

@@ -1,5 +1,6 @@
 #include "actions/detail/SaveFileNames.h"
 
+#include "common/ErrorObject.h"
 #include "common/modLanguage.h"
 #include "platform/runtime/Conversion.h"
 #include "platform/runtime/Date.h"
@@ -9,6 +10,7 @@
 #include "platform/win/FileComponent.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace actions::detail {
@@ -20,6 +22,39 @@ namespace {
 
 // Clients from this version on write and read the XML workbook formats.
 constexpr std::int32_t kXmlWorkbookVersion = 12;
+// "The report holds #0 rows, but a worksheet ..." (text 9022).
+constexpr long kTooManyRowsText = 9022;
+
+// The row of a cell address such as "B5" or "$B$5"; 1 for a text that is none (the
+// writer then starts at the first cell).
+std::int64_t RowOfCell(const std::string& sCell)
+{
+    std::size_t i = 0;
+    const auto skipDollar = [&] {
+        if (i < sCell.size() && sCell[i] == '$')
+            ++i;
+    };
+    skipDollar();
+    const std::size_t nLetters = i;
+    while (i < sCell.size() && std::isalpha(static_cast<unsigned char>(sCell[i])))
+        ++i;
+    if (i == nLetters)
+        return 1;
+    skipDollar();
+    std::int64_t lRow = 0;
+    const std::size_t nDigits = i;
+    for (; i < sCell.size() && std::isdigit(static_cast<unsigned char>(sCell[i])); ++i) {
+        lRow = lRow * 10 + (sCell[i] - '0');
+        if (lRow > WorksheetRows(kXlsx))
+            return 1;
+    }
+    return i == nDigits || i != sCell.size() || lRow < 1 ? 1 : lRow;
+}
+
+std::string Grouped(std::int64_t lNumber)
+{
+    return rt::Format(rt::Variant(static_cast<double>(lNumber)), "#,##0");
+}
 
 pf::FileFilter Filter(long lText, const char* sPattern)
 {
@@ -142,6 +177,25 @@ std::string TimeStampedName(const std::string& sFileName)
     const std::string sBase = lDot == std::string::npos ? sFileName : sFileName.substr(0, lDot);
     const std::string sExt = lDot == std::string::npos ? std::string() : sFileName.substr(lDot);
     return sBase + "_" + rt::Format(rt::Variant(rt::Now()), "yyyymmddhhnnss") + sExt;
+}
+
+std::int64_t WorksheetRows(std::int32_t lFormat)
+{
+    return lFormat == kXls ? 65536 : 1048576;
+}
+
+std::optional<std::string> RowsBeyondWorksheet(std::size_t nRows, const std::string& sFile,
+                                               const std::string& sFirstCell)
+{
+    const auto lFormat =
+        FormatOfExtension(platform::win::FileComponent().extension(sFile)).value_or(kXlsx);
+    const std::int64_t lLimit = WorksheetRows(lFormat);
+    const std::int64_t lRows = static_cast<std::int64_t>(nRows);
+    if (lRows <= lLimit - RowOfCell(sFirstCell) + 1)
+        return std::nullopt;
+    return common::ErrorObject::FillPlaceholdersOnce(
+        common::modLanguage::GetResString(kTooManyRowsText),
+        {Grouped(lRows), Grouped(lLimit), ExtensionOf(lFormat)});
 }
 
 } // namespace actions::detail

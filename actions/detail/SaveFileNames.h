@@ -47,4 +47,14 @@ std::string GetNextFileName(const platform::win::FileComponent& oFiles,
 /// "<base>_<yyyymmddhhnnss>.<ext>" for sFileName at the current time, the extension kept.
 std::string TimeStampedName(const std::string& sFileName);
 
+/// The rows a worksheet of a workbook format holds: 65,536 for the 97-2003 workbook (kXls),
+/// 1,048,576 for the others.
+std::int64_t WorksheetRows(std::int32_t lFormat);
+/// Why a report of nRows rows, written from the row of sFirstCell on (the first row when it
+/// names none), cannot be saved as the workbook sFile, whose extension gives the format: its
+/// rows and a worksheet's in the run's language, with what will do instead. Nothing when the
+/// rows fit.
+std::optional<std::string> RowsBeyondWorksheet(std::size_t nRows, const std::string& sFile,
+                                               const std::string& sFirstCell);
+
 } // namespace actions::detail

@@ -28,8 +28,7 @@ constexpr std::array kReasons = {
     Reason{ENOSPC, "there is no space left on the disk",
            "auf dem Datenträger ist kein Platz mehr frei"},
     Reason{EDQUOT, "your disk quota is used up", "Ihr Speicherkontingent ist aufgebraucht"},
-    Reason{ENOENT, "it or its folder does not exist",
-           "die Datei oder ihr Ordner existiert nicht"},
+    Reason{ENOENT, "it or its folder does not exist", "die Datei oder ihr Ordner existiert nicht"},
     Reason{EEXIST, "a file of that name exists already",
            "eine Datei dieses Namens existiert bereits"},
     Reason{EISDIR, "it is a folder", "es ist ein Ordner"},
@@ -37,6 +36,15 @@ constexpr std::array kReasons = {
            "es ist keine Datei, sondern ein Gerät, eine Pipe oder ein Socket, was ein Speichern "
            "nie ersetzt"},
     Reason{ENOTDIR, "a part of its path is not a folder", "ein Teil des Pfades ist kein Ordner"},
+    Reason{kDanglingLink,
+           "it is a symbolic link to a file that does not exist, which a save never creates",
+           "es ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt, und ein "
+           "Speichern legt sie nie an"},
+    Reason{kForeignLink,
+           "it is a symbolic link that another user put into a folder everyone may write to, "
+           "which a save never follows",
+           "es ist eine symbolische Verknüpfung, die ein anderer Benutzer in einen Ordner gelegt "
+           "hat, in den alle schreiben dürfen, und ein Speichern folgt ihr nie"},
 };
 
 struct Verb

@@ -32,6 +32,26 @@ std::optional<std::string> ReadLink(const std::string& path)
     }
 }
 
+// Whether a save may follow the link `link` (whose own status is `st`). A link in a folder
+// that everyone may write to and whose sticky bit is set (such as /tmp) is followed only when
+// it belongs to the user or to the folder's owner: anyone else may have planted it there to
+// make the user's save write where they want. The kernel refuses such links by the same rule
+// (fs.protected_symlinks), but a save resolves its links itself. Returns 0 or an errno value.
+int MayFollow(const std::string& link, const struct stat& st)
+{
+    struct stat folder
+    {
+    };
+    if (::stat(FolderOfPath(link).c_str(), &folder) != 0) {
+        return errno;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid) {
+        return kForeignLink;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::string FolderOfPath(const std::string& path)
@@ -52,7 +72,12 @@ int ResolveReplaceTarget(const std::string& path, ReplaceTarget& target) noexcep
         };
         for (int links = 0;; ++links) {
             if (::lstat(current.c_str(), &st) != 0) {
-                // Nothing there (a new file, or a link naming a file still to be made).
+                // A link to nothing is refused: the save would make a file wherever the link
+                // points, which its maker may have chosen for the user.
+                if (links > 0) {
+                    return kDanglingLink;
+                }
+                // Nothing there: a new file.
                 target.path = current;
                 target.mode.reset();
                 return 0;
@@ -62,6 +87,9 @@ int ResolveReplaceTarget(const std::string& path, ReplaceTarget& target) noexcep
             }
             if (links == kMaxLinks) {
                 return ELOOP;
+            }
+            if (const int refused = MayFollow(current, st); refused != 0) {
+                return refused;
             }
             const auto link = ReadLink(current);
             if (!link) {

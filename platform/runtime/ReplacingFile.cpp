@@ -84,7 +84,7 @@ void HoldForTesting(const std::string& target)
     std::int32_t number = 75;
     if (err == ENOSPC || err == EDQUOT) {
         number = 61;
-    } else if (err == EACCES || err == EPERM || err == EROFS) {
+    } else if (err == EACCES || err == EPERM || err == EROFS || err == kForeignLink) {
         number = 70;
     }
     Raise(number, source, FileFailureText(err, FileAction::Write, path));

@@ -96,6 +96,41 @@ std::pair<int, std::filesystem::path> createTemporaryBeside(const std::filesyste
     throwErrno(EEXIST, "cannot create a temporary file beside " + path.string());
 }
 
+// Opens `path` to append to it: an existing file (also through a link, which the system
+// follows by its own rules), or a new one. A link to nothing is refused (kDanglingLink) as
+// a replacing write refuses it: creating through it would make a file where its maker chose.
+// The file is made with O_EXCL, which never follows a link, so that one planted between the
+// two opens is not followed either.
+int openForAppending(const std::filesystem::path& path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != ENOENT) {
+            throwErrno(errno, "cannot open " + path.string());
+        }
+        const int made =
+            ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            return made;
+        }
+        const int error = errno;
+        struct stat st
+        {
+        };
+        if (error == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            throwErrno(platform::runtime::kDanglingLink, "cannot open " + path.string());
+        }
+        // Anything else but a file made by someone else between the two opens.
+        if (error != EEXIST) {
+            throwErrno(error, "cannot open " + path.string());
+        }
+    }
+    throwErrno(EEXIST, "cannot open " + path.string());
+}
+
 } // namespace
 
 ScopedWriteFault::ScopedWriteFault(WriteFunction replacement)
@@ -159,10 +194,7 @@ void replaceFileContents(const std::filesystem::path& path,
 
 void appendToFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
-        throwErrno(errno, "cannot open " + path.string());
-    }
+    FileDescriptor file(openForAppending(path));
     struct stat before
     {
     };

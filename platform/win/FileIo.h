@@ -45,8 +45,9 @@ void replaceFileContents(const std::filesystem::path& path, std::string_view byt
 void replaceFileContents(const std::filesystem::path& path,
                          std::span<const std::string_view> pieces);
 
-/// Appends `bytes` to `path`, creating the file when it is missing. When a write fails
-/// part-way, the file is cut back to its old length before the error is thrown.
+/// Appends `bytes` to `path`, creating the file when it is missing; a symbolic link to
+/// nothing is refused (platform::runtime::kDanglingLink), not followed to make a file. When a
+/// write fails part-way, the file is cut back to its old length before the error is thrown.
 /// Throws std::system_error.
 void appendToFile(const std::filesystem::path& path, std::string_view bytes);
 

@@ -143,6 +143,60 @@ TEST_F(ActionSaveTest, RunningNumberTakesALowerCaseExtension)
     EXPECT_EQ(detail::GetNextFileName(oFiles, "Neu.csv", Out("")), "Neu (1).csv");
 }
 
+TEST_F(ActionSaveTest, AWorkbookOfMoreRowsThanAWorksheetHoldsIsRefusedWithItsNumbers)
+{
+    const struct
+    {
+        std::size_t nRows;
+        const char* sFile;
+        const char* sFirstCell;
+        const char* sGerman; // the refusal's numbers; nullptr: the rows fit
+        const char* sEnglish;
+    } aCases[] = {
+        {65536, "r.xls", "A1", nullptr, nullptr},
+        {65537, "r.xls", "A1",
+         "Der Bericht hat 65.537 Zeilen, ein Arbeitsblatt einer .xls-Arbeitsmappe fasst aber "
+         "höchstens 65.536. Speichern Sie ihn als CSV-Datei",
+         "The report holds 65,537 rows, but a worksheet of a .xls workbook holds at most 65,536. "
+         "Save it as CSV"},
+        {65537, "R.XLS", "", "höchstens 65.536", "at most 65,536"},
+        {65537, "r.xlsx", "A1", nullptr, nullptr},
+        {1048576, "r.xlsx", "A1", nullptr, nullptr},
+        {1048577, "r.xlsx", "A1", "Der Bericht hat 1.048.577 Zeilen, ein Arbeitsblatt einer .xlsx-",
+         "The report holds 1,048,577 rows, but a worksheet of a .xlsx workbook holds at most "
+         "1,048,576."},
+        {1048577, "r.xlsm", "", "höchstens 1.048.576", "at most 1,048,576"},
+        // Written from the template's first cell on: the rows above it are taken.
+        {1048572, "r.xlsx", "B5", nullptr, nullptr},
+        {1048573, "r.xlsx", "B5", "1.048.573 Zeilen", "1,048,573 rows"},
+        {1048573, "r.xlsx", "$B$5", "1.048.573 Zeilen", "1,048,573 rows"},
+        {65532, "r.xls", "C5", nullptr, nullptr},
+        {65533, "r.xls", "C5", "65.533 Zeilen", "65,533 rows"},
+        // A first cell that is none starts at the first row, as the writer does.
+        {1048576, "r.xlsx", "Zelle", nullptr, nullptr},
+        {1048576, "r.xlsx", "A0", nullptr, nullptr},
+        {1048577, "r.xlsx", "Zelle", "1.048.577 Zeilen", "1,048,577 rows"},
+    };
+    for (const bool bGerman : {true, false}) {
+        if (!bGerman)
+            UseLanguage("en-US", 1033);
+        for (const auto& c : aCases) {
+            SCOPED_TRACE(std::to_string(c.nRows) + " " + c.sFile + " " + c.sFirstCell);
+            const auto sWhy = detail::RowsBeyondWorksheet(c.nRows, c.sFile, c.sFirstCell);
+            if (!c.sGerman) {
+                EXPECT_FALSE(sWhy) << *sWhy;
+                continue;
+            }
+            ASSERT_TRUE(sWhy);
+            EXPECT_NE(sWhy->find(bGerman ? c.sGerman : c.sEnglish), std::string::npos) << *sWhy;
+            EXPECT_NE(sWhy->find(bGerman ? "als CSV-Datei" : "as CSV"), std::string::npos);
+            EXPECT_NE(
+                sWhy->find(bGerman ? "grenzen Sie den Filter" : "narrow the template's filter"),
+                std::string::npos);
+        }
+    }
+}
+
 TEST_F(ActionSaveTest, FileNamePlaceholdersFollowTheLocale)
 {
     Save().SetFilename("Report " + Save().GetPlaceholder(4));
@@ -622,6 +676,15 @@ TEST_F(ActionSaveTest, AControlCharacterInTheNameWritesMailsAndPrintsNothing)
              Save().SetAction(0);
              pf::Driver::current().QueueDialogAnswer(Out("Monatsbericht " + s + ".csv"));
          }},
+        // The name the placeholder makes is refused before a dialog offers it: a dialog that
+        // took the name it is offered would otherwise save under a name of its own.
+        {"subject placeholder before the dialog",
+         [&](const std::string& s) {
+             oReport->Filter()->SetSubjectCondition(engine::trContains, s);
+             Save().SetFilename("Monatsbericht " + sSubject);
+             Save().SetAction(0);
+             pf::Driver::current().QueueDialogAnswer(Out("Monatsbericht.csv"));
+         }},
     };
     oReport->Action()->GetSendAction()->SetAutoExecute(true);
     oReport->Action()->GetPrintAction()->SetAutoExecute(true);
@@ -630,7 +693,7 @@ TEST_F(ActionSaveTest, AControlCharacterInTheNameWritesMailsAndPrintsNothing)
         for (const Way& way : aWays) {
             // A value reaches a placeholder only from a form, which hands on UTF-8 text alone;
             // the text functions make other bytes replacement characters on the way.
-            if (!bad.bUtf8 && std::string(way.sWhat) == "subject placeholder")
+            if (!bad.bUtf8 && std::string(way.sWhat).starts_with("subject placeholder"))
                 continue;
             SCOPED_TRACE(std::string(way.sWhat) + " " + host_test::NameOf(bad));
             pf::Driver::current().Reset();
@@ -651,7 +714,40 @@ TEST_F(ActionSaveTest, AControlCharacterInTheNameWritesMailsAndPrintsNothing)
                 << vBoxes[0].prompt;
             EXPECT_EQ(host_test::RawControlAt(vBoxes[0].prompt), std::string::npos)
                 << vBoxes[0].prompt;
+            // Only a name the person typed into the dialog is refused after it.
+            EXPECT_EQ(pf::Driver::current().Dialogs().size(),
+                      std::string(way.sWhat) == "file dialog" ? 1u : 0u);
         }
+}
+
+// A refusal names the file as it is called: a "#1" or "|" of the name is the user's text, no
+// place for a value and no line break.
+TEST_F(ActionSaveTest, RefusalsNameTheFileAsItIsCalledWhateverMarksItsNameHolds)
+{
+    NoticeRecorder oNotices;
+    const std::string sFolder = Out("Plan #0 #1 | Q");
+    // A control character in the name.
+    pf::Driver::current().Reset();
+    Save().SetAction(1);
+    Save().SetPath(sFolder);
+    Save().SetFilename("Bericht\x01x");
+    Save().Execute();
+    ASSERT_EQ(pf::Driver::current().MessageBoxes().size(), 1u);
+    EXPECT_NE(pf::Driver::current().MessageBoxes()[0].prompt.find(
+                  "„" + sFolder + "/Bericht\xEF\xBF\xBDx“ enthält das Zeichen U+0001"),
+              std::string::npos)
+        << pf::Driver::current().MessageBoxes()[0].prompt;
+    // A writer that writes nothing.
+    pf::Driver::current().Reset();
+    std::filesystem::create_directories(sFolder);
+    Save().SetFilename("Bericht");
+    Save().SetReportFormat(detail::kPdf);
+    Save().Execute();
+    ASSERT_EQ(pf::Driver::current().MessageBoxes().size(), 1u);
+    EXPECT_NE(pf::Driver::current().MessageBoxes()[0].prompt.find(sFolder + "/Bericht.pdf"),
+              std::string::npos)
+        << pf::Driver::current().MessageBoxes()[0].prompt;
+    EXPECT_EQ(oNotices.TakeNotDone().size(), 2u);
 }
 
 TEST_F(ActionSaveTest, AutomaticSaveRunsFromTheActionSet)

@@ -363,6 +363,32 @@ TEST_F(ExportExcelTest, NothingToWriteLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(PathOf("report.xlsx")));
 }
 
+TEST_F(ExportExcelTest, MoreRowsThanAWorksheetHoldsAreRefusedBeforeTheWorkbookIsBuilt)
+{
+    // One data row beyond the rows of a 97-2003 worksheet, all but the report's own empty:
+    // the refusal comes before a cell is read. The subtotal rows are not written.
+    int nSubtotals = 0;
+    for (int r = 1; r < fg.Rows(); ++r)
+        nSubtotals += fg.IsSubtotal(r) ? 1 : 0;
+    fg.SetRows(1 + 65537 + nSubtotals);
+    oSave.SetReportTemplate({});
+    oSave.SetPrintHeader(false);
+    oSave.SetPrintSubtotals(false);
+    oSave.SetPrintSubtotalsOnly(false);
+    ExportExcel oExcel;
+    oExcel.AsIChild().Init(&oSave);
+    oExcel.SetColumns(oColumns, false);
+    oExcel.SetRecords(oRecords);
+    try {
+        oExcel.Export(fg, PathOf("report.xls"));
+        ADD_FAILURE() << "saved";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(e.Description().find("65.537 Zeilen"), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find("höchstens 65.536"), std::string::npos) << e.Description();
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("report.xls")));
+}
+
 TEST_F(ExportExcelTest, PdfWriterLeavesNoFile)
 {
     ExportPDF oPdf;

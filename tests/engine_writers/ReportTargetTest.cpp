@@ -16,6 +16,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace engine::test {
 
@@ -112,12 +113,28 @@ TEST_F(ReportTargetTest, AReportIsNeverWrittenOverAPipeADeviceOrAFolderNorWhereA
             fs::create_symlink(vTargets[i], sLink);
             vTargets.push_back(sLink);
         }
+        // A link to nothing, which the save would make where the link's maker chose.
+        const auto sDangling = OutPath("dangling." + sExtension);
+        fs::create_symlink(OutPath("nodes/made-by-link." + sExtension), sDangling);
+        vTargets.push_back(sDangling);
+        // A link that someone else put into a shared sticky folder (where the superuser can
+        // hand a link to someone else, as in CI), naming a file of the user's.
+        const auto sShared = OutPath("shared-" + sExtension);
+        fs::create_directory(sShared);
+        fs::permissions(sShared, fs::perms::all | fs::perms::sticky_bit);
+        const auto sPlanted = sShared + "/report." + sExtension;
+        WriteAll(OutPath("nodes/mine." + sExtension), "alt");
+        fs::create_symlink(OutPath("nodes/mine." + sExtension), sPlanted);
+        if (::lchown(sPlanted.c_str(), 65534, static_cast<gid_t>(-1)) == 0)
+            vTargets.push_back(sPlanted);
         for (const auto& sTarget : vTargets) {
             const auto eBefore = fs::symlink_status(sTarget).type();
             EXPECT_THROW(writer.write(sTarget), rt::Error) << sTarget;
             EXPECT_EQ(fs::symlink_status(sTarget).type(), eBefore) << sTarget;
         }
         EXPECT_TRUE(fs::is_fifo(sPipe));
+        EXPECT_FALSE(fs::exists(OutPath("nodes/made-by-link." + sExtension)));
+        EXPECT_EQ(ReadAll(OutPath("nodes/mine." + sExtension)), "alt");
     }
     // Nothing but the nodes themselves in their folder.
     for (const auto& oEntry : fs::directory_iterator(OutPath("nodes")))

@@ -178,6 +178,29 @@ TEST_F(MapiPropsTest, AMissingDefaultFolderIsToldOnceAndTheOtherFoldersAreRead)
     oDriver.Reset();
 }
 
+TEST_F(MapiPropsTest, AStandInFolderIsNamedAsItIsCalledWhateverMarksItsNameHolds)
+{
+    // A folder's name is the user's text: a "#1" or "|" in it is no place for a value and no
+    // line break of the message.
+    const std::string sName = "Tagebuch #0 | #1 Plan";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Store().File().c_str(), &db), SQLITE_OK);
+    const std::string sStatement =
+        "UPDATE folders SET name = '" + sName + "', role = 0 WHERE role = 11";
+    EXPECT_EQ(sqlite3_exec(db, sStatement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto& oDriver = platform::forms::Driver::current();
+    oDriver.Reset();
+    common::modLanguage::SetLanguageID(common::modLanguage::LANG_GERMAN);
+    EXPECT_NO_THROW(MapiProps().LoadStandardProperties());
+    ASSERT_EQ(oDriver.MessageBoxes().size(), 1U);
+    EXPECT_EQ(oDriver.MessageBoxes()[0].prompt,
+              "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „Journal“.\r\n"
+              "Die Felder dieser Ordnerart nehmen die Berichte darum vom Ordner „" +
+                  sName + "“; alle anderen Ordner werden gelesen.");
+    oDriver.Reset();
+}
+
 TEST_F(MapiPropsTest, PrepareViewFieldsDropsUnknownKeys)
 {
     ViewSettings oView;

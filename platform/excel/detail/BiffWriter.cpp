@@ -369,12 +369,56 @@ void WriteCells(Bytes& stream, const Sheet& sheet, StringTable& strings)
     }
 }
 
+// A record of one 16-bit value.
+void U16Record(Bytes& stream, std::uint16_t type, unsigned value)
+{
+    Bytes b;
+    b.U16(value);
+    Record(stream, type, std::move(b));
+}
+
+// The records the format's own files put between a sheet's BOF and its page settings, with
+// their usual values: calculation (automatic, 100 iterations at most, A1 references, no
+// iteration, a change of 0.001, recalculation on save), no row and column headings or grid
+// lines printed, no outline, rows of 12.75 points and the sheet's options. A reader that takes
+// the records in this order may skip what it finds out of it: a HEADER straight after the
+// BOF was lost to one.
+void SheetSettings(Bytes& stream)
+{
+    U16Record(stream, 0x000D, 1);   // CALCMODE
+    U16Record(stream, 0x000C, 100); // CALCCOUNT
+    U16Record(stream, 0x000F, 1);   // REFMODE
+    U16Record(stream, 0x0011, 0);   // ITERATION
+    Bytes delta;
+    delta.F64(0.001);
+    Record(stream, 0x0010, std::move(delta)); // DELTA
+    U16Record(stream, 0x005F, 1);             // SAVERECALC
+    U16Record(stream, 0x002A, 0);             // PRINTHEADERS
+    U16Record(stream, 0x002B, 0);             // PRINTGRIDLINES
+    U16Record(stream, 0x0082, 1);             // GRIDSET
+    Bytes guts;
+    for (int i = 0; i < 4; ++i) {
+        guts.U16(0);
+    }
+    Record(stream, 0x0080, std::move(guts)); // GUTS
+    Bytes rowHeight;
+    rowHeight.U16(0);
+    rowHeight.U16(255);                           // twips
+    Record(stream, 0x0225, std::move(rowHeight)); // DEFAULTROWHEIGHT
+    U16Record(stream, 0x0081, 0x04C1);            // WSBOOL
+}
+
 std::string SheetStream(const Sheet& sheet, StringTable& strings)
 {
     Bytes stream;
     Bof(stream, 0x0010);
+    SheetSettings(stream);
+    // The page settings: header and footer, not centred on the page.
     HeaderFooterRecord(stream, 0x0014, sheet.header);
     HeaderFooterRecord(stream, 0x0015, sheet.footer);
+    U16Record(stream, 0x0083, 0); // HCENTER
+    U16Record(stream, 0x0084, 0); // VCENTER
+    U16Record(stream, 0x0055, 8); // DEFCOLWIDTH
     for (const auto& [column, info] : sheet.Columns()) {
         Bytes b;
         b.U16(static_cast<unsigned>(column - 1));

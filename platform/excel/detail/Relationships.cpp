@@ -5,6 +5,7 @@
 #include "platform/excel/detail/Raise.h"
 #include "platform/runtime/Error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <functional>
@@ -156,6 +157,23 @@ bool AlwaysNeeded(const std::string& part, const std::string& workbookPart)
            name == FoldedName(Folder(workbookPart) + "styles.xml");
 }
 
+// Whether a part name leaves the package's root: it starts with "/" or a step of it is "..".
+// A zip entry of such a name is placed outside its folder by an extracting tool.
+bool LeavesRoot(std::string_view name)
+{
+    if (name.starts_with('/')) {
+        return true;
+    }
+    for (std::size_t start = 0; start <= name.size();) {
+        const auto slash = std::min(name.find('/', start), name.size());
+        if (name.substr(start, slash - start) == "..") {
+            return true;
+        }
+        start = slash + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string Folder(const std::string& part)
@@ -231,6 +249,19 @@ void RefuseMissingTargets(const Package& package, const std::string& path)
                                      required + "\"");
         }
     }
+    for (const std::string& name : package.PartNames()) {
+        if (LeavesRoot(name)) {
+            Raise(kMethodFailed,
+                  Say("the template \"", "Die Vorlage \"") + path +
+                      Say("\" is not a readable workbook: it holds the part \"",
+                          "\" ist keine lesbare Arbeitsmappe: sie enthält den Teil \"") +
+                      name +
+                      Say("\", whose name leaves the package (it starts with \"/\" or holds "
+                          "\"..\")",
+                          "\", dessen Name aus dem Paket hinausführt (er beginnt mit \"/\" oder "
+                          "enthält \"..\")"));
+        }
+    }
     VisitInternalRelationships(package, [&](const Relationship& rel) {
         // Readers differ in whether they undo a percent escape and drop a fragment: the
         // report would land in a part that some of them do not find.
@@ -243,6 +274,18 @@ void RefuseMissingTargets(const Package& package, const std::string& path)
                       Say("\" names \"", "\" nennt \"") + rel.given +
                       Say("\", which is no part name (it holds \"%\" or \"#\")",
                           "\", was kein Teilname ist (es enthält \"%\" oder \"#\")"));
+        }
+        // A target above the root names a part no reader may hold.
+        if (LeavesRoot(rel.target)) {
+            Raise(kMethodFailed,
+                  Say("the template \"", "Die Vorlage \"") + path +
+                      Say("\" is not a readable workbook: the relationship \"",
+                          "\" ist keine lesbare Arbeitsmappe: die Beziehung \"") +
+                      rel.id + Say("\" in its part \"", "\" in ihrem Teil \"") + rel.rels +
+                      Say("\" names \"", "\" nennt \"") + rel.given +
+                      Say("\", which is no part name (it leads above the package's root)",
+                          "\", was kein Teilname ist (es führt über die Wurzel des Pakets "
+                          "hinaus)"));
         }
         if (present.count(FoldedName(rel.target)) == 0) {
             Raise(kMethodFailed,

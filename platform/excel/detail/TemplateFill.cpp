@@ -91,14 +91,30 @@ std::map<long, pugi::xml_node> IndexCells(pugi::xml_node row)
     return cells;
 }
 
+// `what` names the reference and `germanPronoun` is the German relative pronoun of its noun
+// ("die" for "Zeilennummer", "der" for "Zellbezug").
 [[noreturn]] void RefuseReference(const std::string& sheetName, const std::string& what,
-                                  const std::string& reference)
+                                  const char* germanPronoun, const std::string& reference)
 {
-    Raise(kMethodFailed, Say("the template's worksheet \"", "Das Arbeitsblatt \"") + sheetName +
-                             Say("\" holds the ", "\" der Vorlage enthält ") + what + " \"" +
-                             reference +
-                             Say("\", which cannot be read as a place on the sheet",
-                                 "\", der sich nicht als Platz auf dem Blatt lesen lässt"));
+    const std::string german =
+        std::string("\", ") + germanPronoun + " sich nicht als Platz auf dem Blatt lesen lässt";
+    Raise(kMethodFailed,
+          Say("the template's worksheet \"", "Das Arbeitsblatt \"") + sheetName +
+              Say("\" holds the ", "\" der Vorlage enthält ") + what + " \"" + reference +
+              Say("\", which cannot be read as a place on the sheet", german.c_str()));
+}
+
+// A row or cell whose number is valid but stands after one of the same or a later number:
+// `what` is "row" or "cell" in the run's language.
+[[noreturn]] void RefuseOrder(const std::string& sheetName, const std::string& what,
+                              const std::string& later, const std::string& earlier)
+{
+    Raise(kMethodFailed,
+          Say("the template's worksheet \"", "Das Arbeitsblatt \"") + sheetName +
+              Say("\" holds its rows or cells out of order: ",
+                  "\" der Vorlage enthält seine Zeilen oder Zellen nicht in ihrer Reihenfolge: ") +
+              what + " \"" + later + Say("\" stands after ", "\" steht nach ") + what + " \"" +
+              earlier + "\"");
 }
 
 // The fill places the report's values by the positions of the template's rows and cells. A
@@ -119,8 +135,11 @@ void CheckSheetData(pugi::xml_node worksheet, const std::string& sheetName)
         long number = lastRow + 1;
         if (const pugi::xml_attribute r = row.attribute("r")) {
             number = r.as_int(0);
-            if (std::to_string(number) != r.value() || number <= lastRow || number > kMaxRows) {
-                RefuseReference(sheetName, Say("row number", "Zeilennummer"), r.value());
+            if (std::to_string(number) != r.value() || number < 1 || number > kMaxRows) {
+                RefuseReference(sheetName, Say("row number", "die Zeilennummer"), "die", r.value());
+            }
+            if (number <= lastRow) {
+                RefuseOrder(sheetName, Say("row", "Zeile"), r.value(), std::to_string(lastRow));
             }
         }
         lastRow = number;
@@ -130,20 +149,26 @@ void CheckSheetData(pugi::xml_node worksheet, const std::string& sheetName)
             if (const pugi::xml_attribute r = c.attribute("r")) {
                 const auto area = ParseAddress(r.value());
                 if (!area || CellName(area->firstRow, area->firstColumn) != r.value() ||
-                    area->firstRow != number || area->firstColumn <= lastColumn) {
-                    RefuseReference(sheetName, Say("cell reference", "Zellbezug"), r.value());
+                    area->firstRow != number) {
+                    RefuseReference(sheetName, Say("cell reference", "den Zellbezug"), "der",
+                                    r.value());
+                }
+                if (area->firstColumn <= lastColumn) {
+                    RefuseOrder(sheetName, Say("cell", "Zelle"), r.value(),
+                                CellName(number, lastColumn));
                 }
                 column = area->firstColumn;
             }
             if (column > kMaxColumns) {
-                RefuseReference(sheetName, Say("cell reference", "Zellbezug"),
+                RefuseReference(sheetName, Say("cell reference", "den Zellbezug"), "der",
                                 CellName(number, column));
             }
             lastColumn = column;
         }
     }
     if (lastRow > kMaxRows) {
-        RefuseReference(sheetName, Say("row number", "Zeilennummer"), std::to_string(lastRow));
+        RefuseReference(sheetName, Say("row number", "die Zeilennummer"), "die",
+                        std::to_string(lastRow));
     }
 }
 

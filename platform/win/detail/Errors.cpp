@@ -1,6 +1,7 @@
 #include "platform/win/detail/Errors.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ReplaceTarget.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,7 @@ std::int32_t numberFor(int error)
     case EACCES:
     case EPERM:
     case EROFS:
+    case platform::runtime::kForeignLink:
         return errors::PermissionDenied;
     case ENOSPC:
     case EDQUOT:

@@ -6,6 +6,7 @@
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Workbooks.h"
 #include "platform/excel/Worksheet.h"
+#include "platform/locale/Locale.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Error.h"
@@ -27,6 +28,9 @@ void ExcelTest::SetUp()
 {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
+    // The platform's messages follow the run's language; a test that reads the German ones
+    // asks for them, so that the others read the same under any LANG.
+    platform::locale::SetCurrent("en-US");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
               (std::string("tv_excel_") + info->test_suite_name() + "_" + info->name() + "_" +

@@ -20,7 +20,8 @@ namespace exceltest {
 
 namespace rt = platform::runtime;
 
-/// A fresh temporary folder per test, TZ pinned, and a clean application setting.
+/// A fresh temporary folder per test, TZ and the messages' language (English) pinned, and a
+/// clean application setting.
 class ExcelTest : public ::testing::Test
 {
 protected:

@@ -5,6 +5,7 @@
 #include "platform/excel/detail/Package.h"
 #include "platform/excel/detail/Relationships.h"
 #include "platform/excel/detail/Writers.h"
+#include "platform/locale/Locale.h"
 #include "platform/runtime/Error.h"
 
 #include <zip.h>
@@ -251,6 +252,57 @@ TEST_F(PackageTest, TargetsWithAPercentEscapeOrAFragmentAreRefused)
         Workbook("<Relationship Id=\"rId5\" Type=\"" + std::string(kTypeBase) +
                  "hyperlink\" Target=\"https://example.org/a%20b#c\" TargetMode=\"External\"/>")));
     EXPECT_EQ(Refusal([&] { detail::RefuseMissingTargets(package, "t.xltx"); }), "");
+}
+
+TEST_F(PackageTest, PartNamesAndTargetsThatLeaveThePackagesRootAreRefused)
+{
+    // Targets resolved from "xl/workbook.xml": above the root, absolute or not.
+    const auto target = [](const char* given) {
+        return "<Relationship Id=\"rId5\" Type=\"" + std::string(kTypeBase) + "other\" Target=\"" +
+               given + "\"/>";
+    };
+    for (const char* given : {"../../xl/worksheets/sheet1.xml", "../../../calcChain.xml",
+                              "/../xl/styles.xml", "worksheets/../../../x.xml", "../.."}) {
+        SCOPED_TRACE(given);
+        for (const bool german : {false, true}) {
+            platform::locale::SetCurrent(german ? "de-DE" : "en-US");
+            const detail::Package package(Make(Workbook(target(given))));
+            const std::string said =
+                Refusal([&] { detail::RefuseMissingTargets(package, "t.xltx"); });
+            EXPECT_NE(said.find(german ? std::string("die Beziehung \"rId5\" in ihrem Teil "
+                                                     "\"xl/_rels/workbook.xml.rels\" nennt \"") +
+                                             given +
+                                             "\", was kein Teilname ist (es führt über "
+                                             "die Wurzel des Pakets hinaus)"
+                                       : std::string("the relationship \"rId5\" in its part "
+                                                     "\"xl/_rels/workbook.xml.rels\" names \"") +
+                                             given +
+                                             "\", which is no part name (it leads above "
+                                             "the package's root)"),
+                      std::string::npos)
+                << said;
+        }
+    }
+    platform::locale::SetCurrent("en-US");
+    // Zip entries above the root or absolute, named by a relationship or by none.
+    for (const char* name :
+         {"../xl/worksheets/sheet1.xml", "xl/../../x.xml", "/etc/x.xml", "xl/worksheets/.."}) {
+        SCOPED_TRACE(name);
+        const detail::Package package(Make(Workbook("", {{name, "<worksheet/>"}})));
+        const std::string said = Refusal([&] { detail::RefuseMissingTargets(package, "t.xltx"); });
+        EXPECT_NE(said.find(std::string("\"t.xltx\" is not a readable workbook: it holds the "
+                                        "part \"") +
+                            name + "\", whose name leaves the package"),
+                  std::string::npos)
+            << said;
+    }
+    // Steps up that stay inside the package name its parts; names that merely hold dots too.
+    for (const char* given : {"../xl/worksheets/sheet1.xml", "./worksheets/../calcChain.xml"}) {
+        SCOPED_TRACE(given);
+        const detail::Package package(
+            Make(Workbook(target(given), {{"xl/..a/b..xml", "<x/>"}, {"xl/.../c.xml", "<x/>"}})));
+        EXPECT_EQ(Refusal([&] { detail::RefuseMissingTargets(package, "t.xltx"); }), "");
+    }
 }
 
 } // namespace

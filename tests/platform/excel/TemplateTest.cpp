@@ -294,6 +294,46 @@ TEST_F(TemplateTest, ATemplateWithAPartThatIsNotWellFormedIsRefusedAndNothingWri
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(TemplateTest, ATemplateWhoseSheetLiesAboveThePackagesRootIsRefusedAndNothingWritten)
+{
+    // The sheet's zip entry moved above the root and named there by its relationship: a
+    // report that held that entry again would be unpacked outside its folder.
+    const std::string rels = exceltest::XlsxFile(templatePath_).Part("xl/_rels/workbook.xml.rels");
+    const std::string from = "Target=\"worksheets/sheet1.xml\"";
+    ASSERT_NE(rels.find(from), std::string::npos) << rels;
+    std::string moved = rels;
+    moved.replace(moved.find(from), from.size(), "Target=\"../../xl/worksheets/sheet1.xml\"");
+    ReplacePart(templatePath_, "xl/_rels/workbook.xml.rels", moved);
+    {
+        int error = 0;
+        zip_t* zip = zip_open(templatePath_.c_str(), 0, &error);
+        ASSERT_NE(zip, nullptr);
+        const zip_int64_t index = zip_name_locate(zip, kSheet, 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_file_rename(zip, static_cast<zip_uint64_t>(index),
+                                  "../xl/worksheets/sheet1.xml", 0),
+                  0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    const std::string before = ReadBytes(templatePath_);
+    const std::string path = PathOf("filled.xlsx");
+    platform::locale::SetCurrent("de-DE");
+    try {
+        auto book = app_->Workbooks()->Open(templatePath_);
+        book->Worksheets(1)->Range("A1")->SetValue(std::string("Bericht"));
+        book->SaveAs(path, excel::FileFormat::OpenXmlWorkbook);
+        ADD_FAILURE() << "filled and saved";
+    } catch (const rt::Error& error) {
+        EXPECT_NE(error.Description().find("sie enthält den Teil \"../xl/worksheets/sheet1.xml\", "
+                                           "dessen Name aus dem Paket hinausführt"),
+                  std::string::npos)
+            << error.Description();
+    }
+    platform::locale::SetCurrent("en-US");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(templatePath_), before);
+}
+
 TEST_F(TemplateTest, CellsOrSheetDataThatOtherReadersPlaceElsewhereAreRefused)
 {
     const std::string start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\""
@@ -308,50 +348,73 @@ TEST_F(TemplateTest, CellsOrSheetDataThatOtherReadersPlaceElsewhereAreRefused)
     const struct
     {
         std::string sheet;
-        const char* refusal; // nullptr: filled
+        const char* refusal; // in German; nullptr: filled
+        const char* english; // the same refusal in English
     } cases[] = {
-        {sheetWith(cellAt("1", "XFD1048577")), "Zellbezug \"XFD1048577\""},
-        {sheetWith(cellAt("1", "XFE1")), "Zellbezug \"XFE1\""},
-        {sheetWith(cellAt("1", "!!")), "Zellbezug \"!!\""},
-        {sheetWith(cellAt("1", "$A$1")), "Zellbezug \"$A$1\""},
-        {sheetWith(cellAt("1", "a1")), "Zellbezug \"a1\""},
-        {sheetWith(cellAt("1", "A01")), "Zellbezug \"A01\""},
-        {sheetWith(cellAt("1", "A2")), "Zellbezug \"A2\""},
-        {sheetWith("<row r=\"1\"><c r=\"B1\"/><c r=\"A1\"/></row>"), "Zellbezug \"A1\""},
-        {sheetWith(cellAt("0", "A0")), "Zeilennummer \"0\""},
-        {sheetWith(cellAt("01", "A1")), "Zeilennummer \"01\""},
-        {sheetWith(cellAt("1048577", "A1048577")), "Zeilennummer \"1048577\""},
-        {sheetWith("<row r=\"3\"/><row r=\"2\"/>"), "Zeilennummer \"2\""},
+        {sheetWith(cellAt("1", "XFD1048577")), "Zellbezug \"XFD1048577\", der sich nicht",
+         "cell reference \"XFD1048577\", which cannot"},
+        {sheetWith(cellAt("1", "XFE1")), "Zellbezug \"XFE1\"", "cell reference \"XFE1\""},
+        {sheetWith(cellAt("1", "!!")), "Zellbezug \"!!\"", "cell reference \"!!\""},
+        {sheetWith(cellAt("1", "$A$1")), "Zellbezug \"$A$1\"", "cell reference \"$A$1\""},
+        {sheetWith(cellAt("1", "a1")), "Zellbezug \"a1\"", "cell reference \"a1\""},
+        {sheetWith(cellAt("1", "A01")), "Zellbezug \"A01\"", "cell reference \"A01\""},
+        {sheetWith(cellAt("1", "A2")), "enthält den Zellbezug \"A2\", der sich nicht",
+         "cell reference \"A2\", which cannot"},
+        {sheetWith(cellAt("0", "A0")), "enthält die Zeilennummer \"0\", die sich nicht als Platz",
+         "row number \"0\", which cannot be read as a place"},
+        {sheetWith(cellAt("01", "A1")), "Zeilennummer \"01\", die sich nicht",
+         "row number \"01\", which cannot"},
+        {sheetWith(cellAt("1048577", "A1048577")), "Zeilennummer \"1048577\", die sich nicht",
+         "row number \"1048577\", which cannot"},
+        // A valid number out of order is told as that.
+        {sheetWith("<row r=\"1\"><c r=\"B1\"/><c r=\"A1\"/></row>"),
+         "enthält seine Zeilen oder Zellen nicht in ihrer Reihenfolge: Zelle \"A1\" steht nach "
+         "Zelle \"B1\"",
+         "holds its rows or cells out of order: cell \"A1\" stands after cell \"B1\""},
+        {sheetWith("<row r=\"3\"/><row r=\"2\"/>"), "Zeile \"2\" steht nach Zeile \"3\"",
+         "row \"2\" stands after row \"3\""},
+        {sheetWith(cellAt("30", "A30") + cellAt("1", "A1")),
+         "enthält seine Zeilen oder Zellen nicht in ihrer Reihenfolge: Zeile \"1\" steht nach "
+         "Zeile \"30\"",
+         "holds its rows or cells out of order: row \"1\" stands after row \"30\""},
+        {sheetWith("<row/><row r=\"1\"/>"), "Zeile \"1\" steht nach Zeile \"1\"",
+         "row \"1\" stands after row \"1\""},
         {start + "<sheetData/><sheetData>" + cellAt("1", "A1") + "</sheetData></worksheet>",
-         "seine Zelldaten mehr als einmal"},
+         "seine Zelldaten mehr als einmal", "holds its cell data more than once"},
         // References as every reader reads them, and rows and cells placed by their order.
-        {sheetWith(cellAt("1", "A1") + "<row r=\"1048576\"><c r=\"XFD1048576\"/></row>"), nullptr},
-        {sheetWith("<row><c/><c r=\"B1\"/><c/></row><row/>"), nullptr},
+        {sheetWith(cellAt("1", "A1") + "<row r=\"1048576\"><c r=\"XFD1048576\"/></row>"), nullptr,
+         nullptr},
+        {sheetWith("<row><c/><c r=\"B1\"/><c/></row><row/>"), nullptr, nullptr},
     };
-    platform::locale::SetCurrent("de-DE");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sheet);
-        RestoreTemplate();
-        ReplacePart(templatePath_, kSheet, c.sheet);
-        auto book = app_->Workbooks()->Open(templatePath_);
-        book->Worksheets(1)->Range("A1")->SetValue(std::string("Bericht"));
-        const std::string path = PathOf("filled.xlsx");
-        std::filesystem::remove(path);
-        try {
-            book->SaveAs(path, excel::FileFormat::OpenXmlWorkbook);
-            EXPECT_EQ(c.refusal, nullptr) << "filled, where a refusal was due";
-            const auto cells = exceltest::XlsxFile(path).Cells(kSheet);
-            EXPECT_EQ(cells.count("A1") ? cells.at("A1").value : "", "Bericht");
-        } catch (const rt::Error& error) {
-            ASSERT_NE(c.refusal, nullptr) << error.Description();
-            EXPECT_NE(error.Description().find(c.refusal), std::string::npos)
-                << error.Description();
-            EXPECT_NE(error.Description().find("Das Arbeitsblatt \"Bericht\" der Vorlage"),
-                      std::string::npos)
-                << error.Description();
-            EXPECT_FALSE(std::filesystem::exists(path));
+    for (const bool german : {true, false}) {
+        platform::locale::SetCurrent(german ? "de-DE" : "en-US");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.sheet);
+            RestoreTemplate();
+            ReplacePart(templatePath_, kSheet, c.sheet);
+            auto book = app_->Workbooks()->Open(templatePath_);
+            book->Worksheets(1)->Range("A1")->SetValue(std::string("Bericht"));
+            const std::string path = PathOf("filled.xlsx");
+            std::filesystem::remove(path);
+            try {
+                book->SaveAs(path, excel::FileFormat::OpenXmlWorkbook);
+                EXPECT_EQ(c.refusal, nullptr) << "filled, where a refusal was due";
+                const auto cells = exceltest::XlsxFile(path).Cells(kSheet);
+                EXPECT_EQ(cells.count("A1") ? cells.at("A1").value : "", "Bericht");
+            } catch (const rt::Error& error) {
+                ASSERT_NE(c.refusal, nullptr) << error.Description();
+                EXPECT_NE(error.Description().find(german ? c.refusal : c.english),
+                          std::string::npos)
+                    << error.Description();
+                EXPECT_NE(error.Description().find(german
+                                                       ? "Das Arbeitsblatt \"Bericht\" der Vorlage"
+                                                       : "the template's worksheet \"Bericht\""),
+                          std::string::npos)
+                    << error.Description();
+                EXPECT_FALSE(std::filesystem::exists(path));
+            }
+            book->Close(false);
         }
-        book->Close(false);
     }
     platform::locale::SetCurrent("en-US");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/excel/Application.h"
 #include "platform/excel/FileFormat.h"
+#include "platform/excel/PageSetup.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Workbooks.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace excel = platform::excel;
@@ -48,6 +51,48 @@ TEST_F(XlsWriteTest, ReportReadsBackWithTextsNumbersDatesAndBooleans)
     EXPECT_EQ(file.Cell(4, 3).text, "2024-03-16");
     EXPECT_EQ(file.Cell(3, 5).number, 1);
     EXPECT_EQ(file.Cell(4, 5).number, 0);
+}
+
+// The text of the first page of `book` as another reader shows it: the office suite's
+// headless conversion to PDF (in a profile of the test's own), then poppler's pdftotext.
+std::string FirstPageAsAnotherReaderShowsIt(const std::string& book, const std::string& folder)
+{
+    const std::string command = "cd '" + folder + "' && HOME='" + folder +
+                                "' timeout 120 soffice --headless "
+                                "--norestore -env:UserInstallation=file://" +
+                                folder + "/office --convert-to pdf --outdir '" + folder +
+                                "/pdf' '" + book + "' >/dev/null 2>&1 && pdftotext -l 1 -layout '" +
+                                folder + "/pdf/" + std::filesystem::path(book).stem().string() +
+                                ".pdf' - 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return "cannot run the office suite";
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    pclose(pipe);
+    return output;
+}
+
+TEST_F(XlsWriteTest, HeaderAndFooterShowInAnotherReader)
+{
+    // A reader that takes the sheet's records in the order the format's own files have them
+    // dropped the header when it stood straight after the sheet's start.
+    const std::string path = PathOf("Bericht.xls");
+    auto book = exceltest::BuildReport(app_);
+    auto setup = book->Worksheets(1)->PageSetup();
+    setup->SetLeftHeader("");
+    setup->SetCenterHeader("Bericht: Wochenübersicht");
+    setup->SetRightHeader("");
+    setup->SetCenterFooter("Fußzeile Kestrova");
+    book->SaveAs(path, excel::FileFormat::Excel8);
+    const std::string page = FirstPageAsAnotherReaderShowsIt(path, PathOf(""));
+    EXPECT_NE(page.find("Bericht: Wochenübersicht"), std::string::npos) << page;
+    EXPECT_NE(page.find("Fußzeile Kestrova"), std::string::npos) << page;
+    EXPECT_NE(page.find("Planung Müller & Söhne"), std::string::npos) << page;
 }
 
 TEST_F(XlsWriteTest, ManyAndLongTextsCrossRecordBoundaries)

@@ -323,7 +323,9 @@ TEST_F(MsgFileTest, AMailFileIsNeverWrittenOverAPipeADeviceOrAFolder)
     ASSERT_EQ(::mkfifo((dir / "pipe.msg").c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "folder.msg");
     std::filesystem::create_symlink("pipe.msg", dir / "link.msg");
-    std::vector<std::string> names = {"pipe.msg", "folder.msg", "link.msg"};
+    // A link to nothing would make a file where its maker chose.
+    std::filesystem::create_symlink("made-by-link.msg", dir / "dangling.msg");
+    std::vector<std::string> names = {"pipe.msg", "folder.msg", "link.msg", "dangling.msg"};
     // A device of this test's own (the numbers of /dev/null), where the user may make one.
     if (::mknod((dir / "device.msg").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
         names.push_back("device.msg");
@@ -336,6 +338,7 @@ TEST_F(MsgFileTest, AMailFileIsNeverWrittenOverAPipeADeviceOrAFolder)
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << name;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.msg"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "made-by-link.msg"));
     EXPECT_EQ(count(), before + static_cast<long>(names.size()))
         << "a temporary file stayed behind";
 }

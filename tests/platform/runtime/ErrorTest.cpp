@@ -87,6 +87,8 @@ TEST(ErrorTest, RaiseWithNumberZeroIsAnInvalidCall)
 
 TEST(ErrorTest, CapturesErrnoAtCreation)
 {
+    // The description below is the English one, whatever language the run's locale has.
+    platform::locale::SetCurrent("en-US");
     errno = ENOENT;
     const rt::Error error(53);
     errno = 0;
@@ -118,6 +120,17 @@ TEST(ErrorTest, CommonFileFailuresAreSaidInTheUsersLanguageNamingTheFile)
         {rt::kNotAFile, rt::FileAction::Write,
          "cannot be written: it is no file but a device, a pipe or a socket",
          "kann nicht geschrieben werden: es ist keine Datei, sondern ein Gerät, eine Pipe"},
+        {rt::kDanglingLink, rt::FileAction::Write,
+         "cannot be written: it is a symbolic link to a file that does not exist, which a save "
+         "never creates.",
+         "kann nicht geschrieben werden: es ist eine symbolische Verknüpfung auf eine Datei, die "
+         "es nicht gibt, und ein Speichern legt sie nie an."},
+        {rt::kForeignLink, rt::FileAction::Write,
+         "cannot be written: it is a symbolic link that another user put into a folder everyone "
+         "may write to, which a save never follows.",
+         "kann nicht geschrieben werden: es ist eine symbolische Verknüpfung, die ein anderer "
+         "Benutzer in einen Ordner gelegt hat, in den alle schreiben dürfen, und ein Speichern "
+         "folgt ihr nie."},
         {EIO, rt::FileAction::Write, "system error 5 (", "Systemfehler 5 ("},
     };
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace platform::win {
 namespace {
@@ -53,6 +53,29 @@ TEST_F(FileIoTest, AppendAddsAndCreates)
     appendToFile(file, "one");
     appendToFile(file, "two");
     EXPECT_EQ(readRaw(file), "onetwo");
+}
+
+TEST_F(FileIoTest, AppendGoesThroughALinkToAFileButNeverMakesOneWhereALinkToNothingPoints)
+{
+    const auto file = writeRaw("log.txt", "one");
+    std::filesystem::create_symlink("log.txt", root() / "link.txt");
+    appendToFile(root() / "link.txt", "two");
+    EXPECT_EQ(readRaw(file), "onetwo");
+    EXPECT_TRUE(std::filesystem::is_symlink(root() / "link.txt"));
+    // To a missing file in a folder that is there, and into a missing folder.
+    std::filesystem::create_symlink("made-by-link.txt", root() / "dangling.txt");
+    std::filesystem::create_symlink(root() / "elsewhere" / "made.txt", root() / "away.txt");
+    for (const char* name : {"dangling.txt", "away.txt"}) {
+        try {
+            appendToFile(root() / name, "lost");
+            ADD_FAILURE() << name << " was written";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code().value(), ENOLINK) << error.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(root() / name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(root() / "made-by-link.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root() / "elsewhere"));
 }
 
 TEST_F(FileIoTest, AppendThatFailsLeavesTheOldLength)

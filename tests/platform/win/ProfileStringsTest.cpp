@@ -177,7 +177,12 @@ TEST_F(ProfileStringsTest, WriteOverAPipeADeviceOrAFolderFailsAndLeavesIt)
         std::string name;
         int error;
     };
-    std::vector<Case> cases = {{"pipe.ini", ENODEV}, {"folder.ini", EISDIR}, {"link.ini", ENODEV}};
+    // A link to nothing would make a file where its maker chose.
+    std::filesystem::create_symlink("made-by-link.ini", root() / "dangling.ini");
+    std::vector<Case> cases = {{"pipe.ini", ENODEV},
+                               {"folder.ini", EISDIR},
+                               {"link.ini", ENODEV},
+                               {"dangling.ini", ENOLINK}};
     // A device of this test's own (the numbers of /dev/null), where the user may make one.
     if (::mknod((root() / "device.ini").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
         cases.push_back({"device.ini", ENODEV});
@@ -189,6 +194,7 @@ TEST_F(ProfileStringsTest, WriteOverAPipeADeviceOrAFolderFailsAndLeavesIt)
         EXPECT_EQ(std::filesystem::symlink_status(root() / c.name).type(), before) << c.name;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(root() / "pipe.ini"));
+    EXPECT_FALSE(std::filesystem::exists(root() / "made-by-link.ini"));
 }
 
 TEST_F(ProfileStringsTest, DeleteKeyAndSection)

@@ -1,5 +1,6 @@
 // One contract for both ways the platform replaces a file through a temporary file and a
 // rename: the file component's replaceFileContents and the runtime's ReplacingFile.
+#include "platform/locale/Locale.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ReplacingFile.h"
 #include "platform/win/FileIo.h"
@@ -64,6 +65,13 @@ class ReplacingWriteTest : public testing::WinFixture,
                            public ::testing::WithParamInterface<ReplaceFunction>
 {
 protected:
+    // The runtime's refusals are told in the run's language; these tests read the English.
+    void SetUp() override
+    {
+        WinFixture::SetUp();
+        platform::locale::SetCurrent("en-US");
+    }
+
     Outcome Replace(const fs::path& path, const std::string& bytes)
     {
         return GetParam()(path, bytes);
@@ -115,30 +123,6 @@ TEST_P(ReplacingWriteTest, LinkStaysAndItsFileGetsTheText)
     EXPECT_EQ(FilesIn(root() / "real"), 1u) << "temporary file left behind";
 }
 
-TEST_P(ReplacingWriteTest, LinkToAMissingFileCreatesThatFile)
-{
-    fs::create_directories(root() / "out");
-    const auto link = root() / "report.xlsx";
-    fs::create_symlink("out/new.xlsx", link);
-    EXPECT_EQ(Replace(link, "made").message, "");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readRaw(root() / "out/new.xlsx"), "made");
-}
-
-TEST_P(ReplacingWriteTest, LinkToAReadOnlyFileIsRefused)
-{
-    const auto file = writeRaw("report.txt", "kept");
-    fs::permissions(file, fs::perms::owner_read);
-    const auto link = root() / "link.txt";
-    fs::create_symlink(file, link);
-    const Outcome outcome = Replace(link, "lost");
-    EXPECT_TRUE(outcome.permission) << outcome.message;
-    EXPECT_NE(outcome.message.find("link.txt"), std::string::npos) << outcome.message;
-    fs::permissions(file, fs::perms::owner_all);
-    EXPECT_EQ(readRaw(file), "kept");
-    EXPECT_TRUE(fs::is_symlink(link));
-}
-
 // What a path is, without following a link: its kind, its node and, for a file, its text.
 struct Node
 {
@@ -160,6 +144,123 @@ Node NodeAt(const fs::path& path)
     if (S_ISREG(st.st_mode))
         node.text = std::string(std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {});
     return node;
+}
+
+// The words of the runtime's refusal and the errno of the file component's, by kind.
+struct Refusal
+{
+    const char* words;
+    int error;
+};
+const Refusal kDangling{"it is a symbolic link to a file that does not exist", ENOLINK};
+const Refusal kForeign{"it is a symbolic link that another user put into a folder", EXDEV};
+
+void ExpectRefused(const Outcome& outcome, const Refusal& refusal)
+{
+    EXPECT_NE(outcome.message, "") << "written";
+    if (outcome.error != 0) {
+        EXPECT_EQ(outcome.error, refusal.error) << outcome.message;
+    } else {
+        EXPECT_NE(outcome.message.find(refusal.words), std::string::npos) << outcome.message;
+    }
+}
+
+TEST_P(ReplacingWriteTest, ALinkToNothingIsRefusedAndNothingIsMade)
+{
+    // A link planted before the save names where it would make a file: a missing file in a
+    // folder that is there, one in a folder that is not, and through a second link.
+    fs::create_directories(root() / "out");
+    fs::create_symlink(root() / "elsewhere/made-by-link.csv", root() / "out/report.csv");
+    fs::create_symlink("made-by-link.csv", root() / "out/beside.csv");
+    fs::create_symlink("beside.csv", root() / "out/twice.csv");
+    for (const char* name : {"report.csv", "beside.csv", "twice.csv"}) {
+        SCOPED_TRACE(name);
+        const fs::path link = root() / "out" / name;
+        const Node before = NodeAt(link);
+        ExpectRefused(Replace(link, "made"), kDangling);
+        EXPECT_TRUE(NodeAt(link) == before);
+    }
+    EXPECT_FALSE(fs::exists(root() / "elsewhere"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root() / "out/made-by-link.csv")));
+    EXPECT_EQ(FilesIn(root() / "out"), 3u) << "temporary file left behind";
+}
+
+// Gives `path` (not what it names) to `uid`; false where this user may not.
+bool GiveLink(const fs::path& path, uid_t uid)
+{
+    return ::lchown(path.c_str(), uid, static_cast<gid_t>(-1)) == 0;
+}
+
+TEST_P(ReplacingWriteTest, ALinkInASharedStickyFolderIsFollowedOnlyWhenTheUserOrTheOwnerMadeIt)
+{
+    // Someone else: only the superuser can hand a link to another user, so this runs where
+    // the tests run as root (as in CI); the kernel applies the same rule to root.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs the superuser";
+    const uid_t other = 65534;
+    fs::create_directories(root() / "real");
+    const auto file = writeRaw("real/report.csv", "old");
+    struct Case
+    {
+        const char* folder;
+        mode_t mode;
+        bool otherOwnsFolder;
+        bool otherOwnsLink;
+        bool refused;
+    } cases[] = {
+        {"tmp-mine", 01777, false, false, false},     // the user's own link
+        {"tmp-foreign", 01777, false, true, true},    // planted by someone else
+        {"tmp-owners", 01777, true, true, false},     // the folder owner's link
+        {"open", 0777, false, true, false},           // not sticky: anyone may replace files
+        {"sticky-closed", 01775, false, true, false}, // not writable by everyone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = root() / c.folder;
+        fs::create_directories(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        if (c.otherOwnsFolder) {
+            ASSERT_EQ(::chown(folder.c_str(), other, static_cast<gid_t>(-1)), 0);
+        }
+        const fs::path link = folder / "report.csv";
+        fs::create_symlink(file, link);
+        if (c.otherOwnsLink) {
+            ASSERT_TRUE(GiveLink(link, other));
+        }
+        writeRaw("real/report.csv", "old");
+        const Node before = NodeAt(link);
+        const Outcome outcome = Replace(link, std::string("via ") + c.folder);
+        if (c.refused) {
+            ExpectRefused(outcome, kForeign);
+            EXPECT_EQ(readRaw(file), "old");
+        } else {
+            EXPECT_EQ(outcome.message, "");
+            EXPECT_EQ(readRaw(file), std::string("via ") + c.folder);
+        }
+        EXPECT_TRUE(NodeAt(link) == before);
+        EXPECT_EQ(FilesIn(folder), 1u);
+    }
+    // A link of the user's own that leads on to someone else's planted link.
+    writeRaw("real/report.csv", "old");
+    const fs::path chain = root() / "chain.csv";
+    fs::create_symlink(root() / "tmp-foreign" / "report.csv", chain);
+    ExpectRefused(Replace(chain, "via chain"), kForeign);
+    EXPECT_EQ(readRaw(file), "old");
+    EXPECT_EQ(FilesIn(root() / "real"), 1u) << "temporary file left behind";
+}
+
+TEST_P(ReplacingWriteTest, LinkToAReadOnlyFileIsRefused)
+{
+    const auto file = writeRaw("report.txt", "kept");
+    fs::permissions(file, fs::perms::owner_read);
+    const auto link = root() / "link.txt";
+    fs::create_symlink(file, link);
+    const Outcome outcome = Replace(link, "lost");
+    EXPECT_TRUE(outcome.permission) << outcome.message;
+    EXPECT_NE(outcome.message.find("link.txt"), std::string::npos) << outcome.message;
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_EQ(readRaw(file), "kept");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 // A character device of this test's own (the numbers of /dev/null), so that a save that
@@ -184,12 +285,6 @@ int MakeSocket(const fs::path& path)
 
 TEST_P(ReplacingWriteTest, OnlyAFileIsEverReplacedWhateverKindOfNodeThePathOrItsLinkNames)
 {
-    // The words of the runtime's refusal and the errno of the file component's, by kind.
-    struct Refusal
-    {
-        const char* words;
-        int error;
-    };
     const Refusal kFolder{"it is a folder", EISDIR};
     const Refusal kNoFile{"it is no file but a device, a pipe or a socket", ENODEV};
     const Refusal kMissing{"it or its folder does not exist", ENOENT};
@@ -210,21 +305,24 @@ TEST_P(ReplacingWriteTest, OnlyAFileIsEverReplacedWhateverKindOfNodeThePathOrIts
     {
         const char* name;
         std::optional<Refusal> refusal; // nothing: written
+        // Through a link: a link to nothing is refused where the path itself is made.
+        std::optional<Refusal> linkRefusal;
     };
     std::vector<Case> cases = {
-        {"file.csv", std::nullopt},    {"new.csv", std::nullopt},
-        {"missing/new.csv", kMissing}, {"folder.csv", kFolder},
-        {"fifo.csv", kNoFile},         {"socket.csv", kNoFile},
-        {"readonly.csv", kReadOnly},
+        {"file.csv", std::nullopt, std::nullopt}, {"new.csv", std::nullopt, kDangling},
+        {"missing/new.csv", kMissing, kDangling}, {"folder.csv", kFolder, kFolder},
+        {"fifo.csv", kNoFile, kNoFile},           {"socket.csv", kNoFile, kNoFile},
+        {"readonly.csv", kReadOnly, kReadOnly},
     };
     if (device)
-        cases.push_back({"device.csv", kNoFile});
+        cases.push_back({"device.csv", kNoFile, kNoFile});
     // Each through a (relative) link beside the nodes as well.
     const auto linkTo = [&](std::size_t i) { return root() / ("link-" + std::to_string(i)); };
     for (std::size_t i = 0; i < cases.size(); ++i)
         fs::create_symlink(fs::path("nodes") / cases[i].name, linkTo(i));
     for (std::size_t run = 0; run < 2 * cases.size(); ++run) {
-        const bool viaLink = run >= cases.size();
+        // Through the links first: a file the path itself makes would give a link its file.
+        const bool viaLink = run < cases.size();
         const std::size_t i = run % cases.size();
         const Case& c = cases[i];
         const fs::path node = nodes / c.name;
@@ -233,18 +331,14 @@ TEST_P(ReplacingWriteTest, OnlyAFileIsEverReplacedWhateverKindOfNodeThePathOrIts
         const Node nodeBefore = NodeAt(node);
         const Node pathBefore = NodeAt(path);
         const Outcome outcome = Replace(path, "new");
-        if (!c.refusal) {
+        const std::optional<Refusal>& refusal = viaLink ? c.linkRefusal : c.refusal;
+        if (!refusal) {
             EXPECT_EQ(outcome.message, "");
             EXPECT_EQ(NodeAt(node).text, "new");
             EXPECT_EQ(NodeAt(path).type, viaLink ? S_IFLNK : S_IFREG);
             continue;
         }
-        EXPECT_NE(outcome.message, "") << "written";
-        if (outcome.error != 0)
-            EXPECT_EQ(outcome.error, c.refusal->error) << outcome.message;
-        else
-            EXPECT_NE(outcome.message.find(c.refusal->words), std::string::npos)
-                << outcome.message;
+        ExpectRefused(outcome, *refusal);
         // Nothing changed: the node the path names and the path itself.
         EXPECT_TRUE(NodeAt(node) == nodeBefore);
         EXPECT_TRUE(NodeAt(path) == pathBefore);
@@ -272,11 +366,10 @@ TEST_P(ReplacingWriteTest, ASaveRemovesTheLeftoversOfKilledWritersAndNothingElse
 {
     const std::string dead = std::to_string(EndedProcess());
     const std::string alive = std::to_string(::getpid());
-    const std::vector<std::string> gone = {".big.csv.tmp-" + dead + "-0",
-                                           ".big.html.tmp-" + dead + "-12",
-                                           ".big.xlsx.tmp-" + dead + "-Ab12Cd",
-                                           ".big.xlsm.tmp-" + dead + "-Ab12Cd.Xy34Zw",
-                                           ".reports.xml.Qw3rTy"};
+    const std::vector<std::string> gone = {
+        ".big.csv.tmp-" + dead + "-0", ".big.html.tmp-" + dead + "-12",
+        ".big.xlsx.tmp-" + dead + "-Ab12Cd", ".big.xlsm.tmp-" + dead + "-Ab12Cd.Xy34Zw",
+        ".reports.xml.Qw3rTy"};
     const std::vector<std::string> kept = {".big.csv.tmp-" + alive + "-7",
                                            ".reports.xml.Zz99Yy",
                                            ".bashrc.backup",

@@ -303,7 +303,9 @@ TEST_F(DocumentTest, TheReportsFileIsNeverSavedOverAPipeADeviceOrAFolder)
     ASSERT_EQ(::mkfifo(PathOf("pipe.xml").c_str(), 0600), 0);
     fs::create_directory(PathOf("folder.xml"));
     fs::create_symlink("pipe.xml", PathOf("link.xml"));
-    std::vector<std::string> names = {"pipe.xml", "folder.xml", "link.xml"};
+    // A link to nothing would make a file where its maker chose.
+    fs::create_symlink("made-by-link.xml", PathOf("dangling.xml"));
+    std::vector<std::string> names = {"pipe.xml", "folder.xml", "link.xml", "dangling.xml"};
     // A device of this test's own (the numbers of /dev/null), where the user may make one.
     if (::mknod(PathOf("device.xml").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
         names.push_back("device.xml");
@@ -313,10 +315,11 @@ TEST_F(DocumentTest, TheReportsFileIsNeverSavedOverAPipeADeviceOrAFolder)
             BuildReports({"One"}).Save(PathOf(name));
             ADD_FAILURE() << name << " was written";
         } catch (const platform::runtime::Error& error) {
-            const bool folder = name == "folder.xml";
-            EXPECT_NE(error.Description().find(folder ? "it is a folder" : "it is no file"),
-                      std::string::npos)
-                << error.Description();
+            const char* why = name == "folder.xml"     ? "it is a folder"
+                              : name == "dangling.xml" ? "it is a symbolic link to a file that "
+                                                         "does not exist"
+                                                       : "it is no file";
+            EXPECT_NE(error.Description().find(why), std::string::npos) << error.Description();
         }
         EXPECT_EQ(fs::symlink_status(PathOf(name)).type(), before) << name;
     }
