@@ -52,12 +52,16 @@ public:
         m_fnFoldersChosen = std::move(fnHook);
     }
 
+    /// What runs after each command of a modal form (may be empty).
+    void SetCommandDoneHook(std::function<void()> fnHook) { m_fnCommandDone = std::move(fnHook); }
+
 private:
     AnswerSource& m_oAnswers;
     std::ostream& m_out;
     int m_nWidth;
     bool m_bFoldersChosen = false;
     std::function<void()> m_fnFoldersChosen;
+    std::function<void()> m_fnCommandDone;
 };
 
 } // namespace host
