@@ -27,6 +27,7 @@ constexpr const char* kRoot = "RunFolders";
 constexpr const char* kTemplate = "template";
 constexpr const char* kRun = "Run";
 constexpr const char* kNames = "Names";
+constexpr const char* kCopies = "Copies";
 constexpr const char* kName = "Name";
 constexpr const char* kNoFolders = "<Folders/>";
 
@@ -43,13 +44,14 @@ std::optional<Note> ReadNote(const std::filesystem::path& oNote)
     const auto oFolders = oRoot ? oRoot.FirstChild() : platform::xml::Node();
     if (!sTemplate || !oFolders || oFolders.NodeName() != "Folders")
         return std::nullopt;
-    Note oNoted{*sTemplate, oFolders.Xml(), {}, {}};
+    Note oNoted{*sTemplate, oFolders.Xml(), {}, {}, {}};
     for (auto oPart = oFolders.NextSibling(); oPart; oPart = oPart.NextSibling()) {
         if (oPart.NodeName() == kRun && oPart.FirstChild())
             oNoted.sRun = oPart.FirstChild().Xml();
-        if (oPart.NodeName() == kNames)
+        if (oPart.NodeName() == kNames || oPart.NodeName() == kCopies)
             for (auto oName = oPart.FirstChild(); oName; oName = oName.NextSibling())
-                oNoted.vNames.push_back(oName.Text());
+                (oPart.NodeName() == kNames ? oNoted.vNames : oNoted.vCopies)
+                    .push_back(oName.Text());
     }
     if (oNoted.sRun.empty())
         return std::nullopt;
@@ -112,14 +114,16 @@ struct Whereabouts
     std::string sName;
     std::string sFolders;
     std::vector<std::string> vHolders;
-    std::vector<std::string> vNames; ///< the names of the templates now
+    std::vector<std::string> vCopies; ///< copies of a found template new since last seen
+    std::vector<std::string> vNames;  ///< the names of the templates now
 };
 
 // The template is the one that holds the run's folders: under the name it had when last seen,
 // or else under the one name among those holding them that is new since then (a rename takes
 // one name and gives one; a copy or a template the person gave the same folders keeps the
-// name it was seen under, or comes with a second new one). A template of the noted name that
-// holds other folders was given them since, or is a new template under an old name.
+// name it was seen under, or comes with a second new one). The other templates that hold them
+// under names new since then are copies of it. A template of the noted name that holds other
+// folders was given them since, or is a new template under an old name.
 Whereabouts Follow(const std::filesystem::path& oReports, const Note& oNote)
 {
     using Kind = Whereabouts::Kind;
@@ -142,6 +146,7 @@ Whereabouts Follow(const std::filesystem::path& oReports, const Note& oNote)
     if (Holds(oWhere.vHolders, oNote.sTemplate)) {
         oWhere.eKind = Kind::Found;
         oWhere.sName = oNote.sTemplate;
+        oWhere.vCopies = vNew;
     } else if (vNew.size() == 1) {
         oWhere.eKind = Kind::Found;
         oWhere.sName = vNew.front();
@@ -174,11 +179,14 @@ void WriteNote(const std::filesystem::path& oReports, const Note& oNote)
         throw std::runtime_error(Say(HostText::FoldersNotNoted, {oFile.string(), "XML"}));
     auto oRoot = oDoc.DocumentElement();
     oRoot.SetAttribute(kTemplate, oNote.sTemplate);
-    auto oNames = oRoot.AppendChild(oDoc.CreateElement(kNames));
-    for (const auto& sName : oNote.vNames) {
-        auto oName = oDoc.CreateElement(kName);
-        oName.SetText(sName);
-        oNames.AppendChild(oName);
+    for (const auto& [sList, vList] :
+         {std::pair{kNames, &oNote.vNames}, {kCopies, &oNote.vCopies}}) {
+        auto oNames = oRoot.AppendChild(oDoc.CreateElement(sList));
+        for (const auto& sName : *vList) {
+            auto oName = oDoc.CreateElement(kName);
+            oName.SetText(sName);
+            oNames.AppendChild(oName);
+        }
     }
     try {
         oDoc.Save(oFile.string());
@@ -206,22 +214,19 @@ std::filesystem::path RunFolders::LockFile(const std::filesystem::path& oReports
     return oReports.parent_path() / (oReports.filename().string() + ".lock");
 }
 
-// Puts the note's folders back where the template still holds the run's, or says why nothing
-// was put back. False, said on out, when the definitions could not be read or written: only
-// then is the note worth keeping.
-bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone)
+namespace {
+
+// What the note's template needs, as Follow found it; see Settle.
+bool SettleTemplate(const std::filesystem::path& oReports, const Note& oNote,
+                    const Whereabouts& oWhere, std::ostream& out, bool bSayDone)
 {
     using Kind = Whereabouts::Kind;
-    const auto oWhere = Follow(m_oReports, oNote);
     switch (oWhere.eKind) {
     case Kind::Unreadable:
-        out << Say(HostText::FoldersNotPutBack,
-                   {oNote.sTemplate, Say(HostText::DefinitionsNotReadable)})
-            << "\n";
         return false;
     case Kind::Found:
         try {
-            switch (RestoreTemplateFolders(m_oReports, oWhere.sName, oNote.sOwn, oNote.sRun)) {
+            switch (RestoreTemplateFolders(oReports, oWhere.sName, oNote.sOwn, oNote.sRun)) {
             case FoldersRestored::Written:
                 if (bSayDone)
                     out << Say(HostText::FoldersPutBack, {oWhere.sName}) << "\n";
@@ -253,6 +258,36 @@ bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone)
         return true;
     }
     return true;
+}
+
+} // namespace
+
+// Puts the note's folders back where the template still holds the run's, or says why nothing
+// was put back. False, said on out, when the definitions could not be read or written: only
+// then is the note worth keeping.
+bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone)
+{
+    const auto oWhere = Follow(m_oReports, oNote);
+    if (oWhere.eKind == Whereabouts::Kind::Unreadable) {
+        out << Say(HostText::FoldersNotPutBack,
+                   {oNote.sTemplate, Say(HostText::DefinitionsNotReadable)})
+            << "\n";
+        return false;
+    }
+    // The copies first: should the template's own save fail, the note keeps them for later.
+    auto vCopies = oNote.vCopies;
+    vCopies.insert(vCopies.end(), oWhere.vCopies.begin(), oWhere.vCopies.end());
+    for (const auto& sCopy : vCopies) {
+        if (sCopy == oWhere.sName)
+            continue;
+        try {
+            RestoreTemplateFolders(m_oReports, sCopy, oNote.sOwn, oNote.sRun);
+        } catch (const std::exception& e) {
+            out << Say(HostText::FoldersNotPutBack, {sCopy, Reason(e)}) << "\n";
+            return false;
+        }
+    }
+    return SettleTemplate(m_oReports, oNote, oWhere, out, bSayDone);
 }
 
 void RunFolders::Recover(std::ostream& out)
@@ -299,8 +334,11 @@ void RunFolders::Keep(const std::string& sTemplate, const std::string& sRunFolde
         throw std::runtime_error(Say(HostText::FoldersNoteLeft, {NoteFile(m_oReports).string()}));
     }
     // A template the file does not hold yet (made in memory) has no folders of its own.
-    const Note oNote{sTemplate, TemplateFolders(m_oReports, sTemplate).value_or(kNoFolders),
-                     sRunFolders, TemplateNames(m_oReports)};
+    const Note oNote{sTemplate,
+                     TemplateFolders(m_oReports, sTemplate).value_or(kNoFolders),
+                     sRunFolders,
+                     TemplateNames(m_oReports),
+                     {}};
     try {
         WriteNote(m_oReports, oNote);
     } catch (...) {
@@ -335,6 +373,9 @@ void RunFolders::Look(std::ostream& out)
         return;
     oNote.sTemplate = oWhere.sName;
     oNote.vNames = oWhere.vNames;
+    for (const auto& sCopy : oWhere.vCopies)
+        if (!Holds(oNote.vCopies, sCopy))
+            oNote.vCopies.push_back(sCopy);
     {
         std::lock_guard lock(m_mutex);
         if (m_eRole != Role::Own)

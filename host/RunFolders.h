@@ -20,7 +20,9 @@ namespace host {
 /// The template is followed, not its name: while the run borrows it, it is the template that
 /// holds the run's folders. Each look at the definitions after a save follows it through the
 /// save (a rename gives it a name that was not there before) and notes its name as it is now,
-/// so that a killed run's note names it too. Its own folders go back only where it still holds
+/// so that a killed run's note names it too. A template that appears beside it holding the
+/// run's folders is a copy made during the run: it gets the template's own folders too, as a
+/// copy made without --folder would have them. Its own folders go back only where it still holds
 /// the run's folders: a template deleted during the run, or given other folders meanwhile (by
 /// this run's person or another host), needs nothing put back, and the note goes with a word
 /// of why. A note is only kept for the next start when the definitions could not be read or
@@ -75,10 +77,11 @@ public:
     /// What a note holds.
     struct Note
     {
-        std::string sTemplate;           ///< the name the template has, as last seen
-        std::string sOwn;                ///< its own Folders element
-        std::string sRun;                ///< the Folders element the run gives it
-        std::vector<std::string> vNames; ///< the names of the templates, as last seen
+        std::string sTemplate;            ///< the name the template has, as last seen
+        std::string sOwn;                 ///< its own Folders element
+        std::string sRun;                 ///< the Folders element the run gives it
+        std::vector<std::string> vNames;  ///< the names of the templates, as last seen
+        std::vector<std::string> vCopies; ///< templates copied from it during the run
     };
 
 private:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -314,11 +315,13 @@ const std::string kPickedElsewhere =
 const Templates kBefore = {{"Tasks", kTasksOwn}, {"Other", kOtherOwn}, {"Archive", kLent}};
 
 // A state of the file as a save of the run's window wrote it, and the name the borrowed
-// template has in it (empty: the window no longer holds it).
+// template has in it (empty: the window no longer holds it), and the copies made of it during
+// the run: they end with its own folders too, as copies made without --folder would.
 struct Saved
 {
     Templates vTemplates;
     std::string sBorrowed;
+    std::vector<std::string> vCopies{};
 };
 
 enum class Says
@@ -381,20 +384,27 @@ const std::vector<Change> kChanges = {
      Says::Nothing,
      Says::Nothing},
     {"copy",
-     {{{{"Tasks", kLent}, {"Other", kOtherOwn}, kArchive, {"Copy", kLent}}, "Tasks"}},
-     {{{"Tasks", kLent}, {"Other", kOtherOwn}, kArchive, {"Copy", kLent}}, "Tasks"},
+     {{{{"Tasks", kLent}, {"Other", kOtherOwn}, kArchive, {"Copy", kLent}}, "Tasks", {"Copy"}}},
+     {{{"Tasks", kLent}, {"Other", kOtherOwn}, kArchive, {"Copy", kLent}}, "Tasks", {"Copy"}},
      Says::Nothing,
      Says::Nothing},
-    {"copy, then rename the template",
-     {{{{"Tasks", kLent}, {"Other", kOtherOwn}, kArchive, {"Copy", kLent}}, "Tasks"},
-      {{{"Other", kOtherOwn}, kArchive, {"Copy", kLent}, {"Tasks2", kLent}}, "Tasks2"}},
-     {{{"Other", kOtherOwn}, kArchive, {"Copy", kLent}, {"Tasks2", kLent}}, "Tasks2"},
+    {"copy, then rename the template and the copy",
+     {{{{"Tasks", kLent}, {"Other", kOtherOwn}, kArchive, {"Copy", kLent}}, "Tasks", {"Copy"}},
+      {{{"Other", kOtherOwn}, kArchive, {"Copy", kLent}, {"Tasks2", kLent}}, "Tasks2", {"Copy"}},
+      {{{"Other", kOtherOwn}, kArchive, {"Tasks2", kLent}, {"Copy2", kLent}}, "Tasks2", {"Copy2"}}},
+     {{{"Other", kOtherOwn}, kArchive, {"Tasks2", kLent}, {"Copy2", kLent}}, "Tasks2", {"Copy2"}},
      Says::Nothing,
      Says::Nothing},
+    {"copy, then delete the template",
+     {{{{"Tasks", kLent}, {"Other", kOtherOwn}, kArchive, {"Copy", kLent}}, "Tasks", {"Copy"}},
+      {{{"Other", kOtherOwn}, kArchive, {"Copy", kLent}, {"New", ""}}, "", {"Copy"}}},
+     {{{"Other", kOtherOwn}, kArchive, {"Copy", kLent}, {"New", ""}}, "", {"Copy"}},
+     Says::Deleted,
+     Says::Deleted},
     {"rename, then a copy under the old name",
      {{{{"Other", kOtherOwn}, kArchive, {"Tasks2", kLent}}, "Tasks2"},
-      {{{"Other", kOtherOwn}, kArchive, {"Tasks2", kLent}, {"Tasks", kLent}}, "Tasks2"}},
-     {{{"Other", kOtherOwn}, kArchive, {"Tasks2", kLent}, {"Tasks", kLent}}, "Tasks2"},
+      {{{"Other", kOtherOwn}, kArchive, {"Tasks2", kLent}, {"Tasks", kLent}}, "Tasks2", {"Tasks"}}},
+     {{{"Other", kOtherOwn}, kArchive, {"Tasks2", kLent}, {"Tasks", kLent}}, "Tasks2", {"Tasks"}},
      Says::Nothing,
      Says::Nothing},
     {"the run's folders written in another order",
@@ -426,7 +436,8 @@ std::string Expected(const Saved& oSaved)
     const std::string sBefore = Xml(kBefore);
     Templates vEnd = oSaved.vTemplates;
     for (auto& o : vEnd)
-        if (o.sName == oSaved.sBorrowed)
+        if (o.sName == oSaved.sBorrowed || std::find(oSaved.vCopies.begin(), oSaved.vCopies.end(),
+                                                     o.sName) != oSaved.vCopies.end())
             o.sFolders = FoldersIn(sBefore, "Tasks");
     return Xml(vEnd);
 }
