@@ -199,6 +199,12 @@ FormRunner::~FormRunner()
 
 void FormRunner::AnswerModal(pf::Form& form)
 {
+    m_vAnswering.push_back(form.Name());
+    const struct Answered
+    {
+        std::vector<std::string>& vAnswering;
+        ~Answered() { vAnswering.pop_back(); }
+    } oAnswered{m_vAnswering};
     // Folders the person ticks are theirs once the picker takes them with OK; a picker
     // cancelled or left by the end of the input chose nothing.
     auto* pOK = form.Name() == "frmDialog"

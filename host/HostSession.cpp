@@ -601,8 +601,12 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         RunEnd::Handle oPutBack;
         if (auto* pEnd = RunEnd::Current())
             oPutBack = pEnd->AtEnd([&oRunFolders, &out] { oRunFolders.PutBack(out); });
-        oPerson.SetFoldersChosenHook(
-            [&oRunFolders, &oLibrary] { oRunFolders.Release(CurrentTemplate(oLibrary)); });
+        // A picker of the template editor chooses for the template edited there, which the
+        // report window's template need not be.
+        oPerson.SetFoldersChosenHook([&oRunFolders, &oLibrary, &oPerson] {
+            oRunFolders.Release(oPerson.Answering("frmTemplateDetail") ? std::string()
+                                                                       : CurrentTemplate(oLibrary));
+        });
         oPerson.SetCommandDoneHook([&oRunFolders, &out] { oRunFolders.Look(out); });
         try {
             // The add-in told why in its message box; without the window the run cannot go on.

@@ -218,7 +218,7 @@ namespace {
 
 // What the note's template needs, as Follow found it; see Settle.
 bool SettleTemplate(const std::filesystem::path& oReports, const Note& oNote,
-                    const Whereabouts& oWhere, std::ostream& out, bool bSayDone)
+                    const Whereabouts& oWhere, std::ostream& out, bool bSayDone, bool bPicked)
 {
     using Kind = Whereabouts::Kind;
     switch (oWhere.eKind) {
@@ -246,8 +246,9 @@ bool SettleTemplate(const std::filesystem::path& oReports, const Note& oNote,
         }
         return true;
     case Kind::Changed:
-        // Its own folders still (the run saved nothing), or folders given to it since.
-        if (!SameFolders(oWhere.sFolders, oNote.sOwn))
+        // Its own folders still (the run saved nothing), or folders given to it since (by the
+        // person of this run: nothing to say).
+        if (!bPicked && !SameFolders(oWhere.sFolders, oNote.sOwn))
             out << Say(HostText::FoldersKeptOther, {oNote.sTemplate}) << "\n";
         return true;
     case Kind::Gone:
@@ -265,7 +266,7 @@ bool SettleTemplate(const std::filesystem::path& oReports, const Note& oNote,
 // Puts the note's folders back where the template still holds the run's, or says why nothing
 // was put back. False, said on out, when the definitions could not be read or written: only
 // then is the note worth keeping.
-bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone)
+bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone, bool bPicked)
 {
     const auto oWhere = Follow(m_oReports, oNote);
     if (oWhere.eKind == Whereabouts::Kind::Unreadable) {
@@ -287,7 +288,7 @@ bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone)
             return false;
         }
     }
-    return SettleTemplate(m_oReports, oNote, oWhere, out, bSayDone);
+    return SettleTemplate(m_oReports, oNote, oWhere, out, bSayDone, bPicked);
 }
 
 void RunFolders::Recover(std::ostream& out)
@@ -446,8 +447,10 @@ void RunFolders::Release(const std::string& sTemplate)
     const auto oWhere = Follow(m_oReports, m_oNote);
     const std::string sNow =
         oWhere.eKind == Whereabouts::Kind::Found ? oWhere.sName : m_oNote.sTemplate;
-    if (sTemplate != sNow)
+    if (sTemplate != sNow) {
+        m_bPicked = true;
         return;
+    }
     if (m_eRole == Role::Own)
         RemoveNote(m_oReports);
     m_eRole = Role::None;
@@ -458,10 +461,12 @@ bool RunFolders::PutBack(std::ostream& out)
 {
     Note oNote;
     Role eRole = Role::None;
+    bool bPicked = false;
     {
         std::lock_guard lock(m_mutex);
         eRole = m_eRole;
         oNote = m_oNote;
+        bPicked = m_bPicked;
     }
     if (eRole == Role::None)
         return true;
@@ -469,7 +474,7 @@ bool RunFolders::PutBack(std::ostream& out)
         Mend(out);
         return true;
     }
-    if (!Settle(oNote, out, false))
+    if (!Settle(oNote, out, false, bPicked))
         return false;
     std::lock_guard lock(m_mutex);
     if (m_eRole == Role::Own) {

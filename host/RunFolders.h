@@ -63,8 +63,11 @@ public:
     /// its name now and notes it; for another run's borrowed template,
     /// gives it its own folders back once that run has ended (said on out).
     void Look(std::ostream& out);
-    /// The person chose the folders of sTemplate (the report window's template): when that is
-    /// the borrowed template, they stay and the note goes.
+    /// The person chose the folders of sTemplate (the report window's template; empty for a
+    /// template the host cannot name, as the template editor's): when that is the borrowed
+    /// template, they stay and the note goes. Otherwise the end gives the borrowed template its
+    /// own folders only where it still holds the run's, and says nothing of folders it holds
+    /// instead (the person's pick, saved).
     void Release(const std::string& sTemplate);
     /// Gives the template its own folders again and removes the note; nothing when nothing is
     /// kept. Says on out why nothing was put back when the template was deleted, holds other
@@ -91,13 +94,14 @@ private:
         Own,   ///< this run borrows; it holds the lock and the note
         Other, ///< another run borrows; this run keeps that run's folders out of the template
     };
-    bool Settle(const Note& oNote, std::ostream& out, bool bSayDone);
+    bool Settle(const Note& oNote, std::ostream& out, bool bSayDone, bool bPicked = false);
     void Mend(std::ostream& out);
 
     std::filesystem::path m_oReports;
     std::mutex m_mutex; // guards the members below; never held while a file is written
     Role m_eRole = Role::None;
     Note m_oNote;
+    bool m_bPicked = false; // the person chose folders during the run
     int m_fdLock = -1;
 };
 

@@ -132,14 +132,36 @@ TEST_F(RunFoldersTest, FoldersThePersonPickedStayAndNoStartPutsTheOldOnesBack)
 
 TEST_F(RunFoldersTest, FoldersPickedForAnotherTemplateLeaveTheNote)
 {
+    // The person picked folders for "Other" during the run, from the report window or in the
+    // template editor (which the host cannot name); "Tasks" still holds the run's.
+    for (const std::string sPickedFor : {"Other", ""}) {
+        SCOPED_TRACE("picked for \"" + sPickedFor + "\"");
+        WriteAll(oReports, Definitions("Tasks", kOwn));
+        std::ostringstream said;
+        host::RunFolders oRun(oReports);
+        StartRun(oRun);
+        WriteAll(oReports, Definitions("Tasks", kRun, kPicked));
+        oRun.Release(sPickedFor);
+        EXPECT_TRUE(Noted());
+        EXPECT_TRUE(oRun.PutBack(said)) << said.str();
+        EXPECT_EQ(ReadAll(oReports), Definitions("Tasks", kOwn, kPicked));
+        EXPECT_EQ(said.str(), "");
+        EXPECT_FALSE(Noted());
+    }
+}
+
+TEST_F(RunFoldersTest, FoldersPickedInTheTemplateEditorStayWithoutAWord)
+{
     host::RunFolders oRun(oReports);
     StartRun(oRun);
-    // The person picked folders for "Other" during the run; "Tasks" still holds the run's.
-    WriteAll(oReports, Definitions("Tasks", kRun, kPicked));
-    oRun.Release("Other");
-    EXPECT_TRUE(Noted());
-    EXPECT_TRUE(oRun.PutBack(out)) << out.str();
-    EXPECT_EQ(ReadAll(oReports), Definitions("Tasks", kOwn, kPicked));
+    // The editor's picker gave "Tasks" other folders and its OK saved them.
+    oRun.Release("");
+    WriteAll(oReports, Definitions("Tasks", kPicked));
+    EXPECT_TRUE(oRun.PutBack(out));
+    EXPECT_EQ(ReadAll(oReports), Definitions("Tasks", kPicked));
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(Noted());
+    EXPECT_EQ(Start(), "");
 }
 
 TEST_F(RunFoldersTest, ARenamedTemplateIsFollowed)
