@@ -268,6 +268,11 @@ bool SettleTemplate(const std::filesystem::path& oReports, const Note& oNote,
 // then is the note worth keeping.
 bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone, bool bPicked)
 {
+    // No definitions at all (the run ended before the window saved any): nothing holds the
+    // run's folders.
+    std::error_code ec;
+    if (!std::filesystem::exists(m_oReports, ec) && !ec)
+        return true;
     const auto oWhere = Follow(m_oReports, oNote);
     if (oWhere.eKind == Whereabouts::Kind::Unreadable) {
         out << Say(HostText::FoldersNotPutBack,
@@ -275,7 +280,7 @@ bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone, boo
             << "\n";
         return false;
     }
-    // The copies first: should the template's own save fail, the note keeps them for later.
+    // The copies first: when a save fails, the note stays and the next start does them all.
     auto vCopies = oNote.vCopies;
     vCopies.insert(vCopies.end(), oWhere.vCopies.begin(), oWhere.vCopies.end());
     for (const auto& sCopy : vCopies) {

@@ -957,6 +957,7 @@ enum class FolderWork
     TwoRenames,      // it and another template renamed in one manager session, then exit
     RenameAndAdd,    // renamed, and another template added, then exit
     Copy,            // copied under a new name, then exit
+    EditorPicker,    // another template's folders picked in the template editor, then exit
 };
 
 enum class FolderEnd
@@ -1001,6 +1002,9 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
             return std::string("templates\nselect fg ") + kTemplate +
                    "\nclick cmdEdit\nset txtNew Tasks2\nclick cmdOK\nclick cmdNew\nset txtNew "
                    "Added\nclick cmdOK\nclick cmdClose\nexit\n";
+        case FolderWork::EditorPicker:
+            return "templates\nselect fg Project Hours\nclick cmdEdit\nclick cmdFolder\nfolder "
+                   "Archiv/Journal\nclick cmdOK\nclick cmdClose\nexit\n";
         case FolderWork::Copy:
             return std::string("templates\nselect fg ") + kTemplate +
                    "\nclick cmdCopy\nset txtNew Copied\nclick cmdOK\nclick cmdClose\nexit\n";
@@ -1035,11 +1039,14 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         {FolderWork::RenameAndAdd, FolderEnd::Kill},
         {FolderWork::Copy, FolderEnd::Quit},
         {FolderWork::Copy, FolderEnd::Kill},
+        {FolderWork::EditorPicker, FolderEnd::Quit},
+        {FolderWork::EditorPicker, FolderEnd::Kill},
     };
     const auto NameOf = [](FolderWork eWork, FolderEnd eEnd) {
         constexpr const char* aWorks[] = {
-            "picker cancelled", "picker taken", "eof in picker", "manager",        "rename",
-            "rename and new",   "delete",       "two renames",   "rename and add", "copy"};
+            "picker cancelled",    "picker taken", "eof in picker", "manager",        "rename",
+            "rename and new",      "delete",       "two renames",   "rename and add", "copy",
+            "picker of the editor"};
         constexpr const char* aEnds[] = {"quit",
                                          "SIGINT",
                                          "kill -9",

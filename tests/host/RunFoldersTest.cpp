@@ -241,6 +241,30 @@ TEST_F(RunFoldersTest, ANoteStaysOnlyWhileTheFileCannotBeWrittenAndIsNeverWritte
     EXPECT_EQ(Start(), "");
 }
 
+TEST_F(RunFoldersTest, WithoutDefinitionsThereIsNothingToPutBack)
+{
+    // A first run on new settings: the window made its template in memory and never saved.
+    fs::remove(oReports);
+    {
+        host::RunFolders oRun(oReports);
+        oRun.Keep("(Standard)", kRunFolders);
+        EXPECT_TRUE(oRun.PutBack(out));
+        EXPECT_EQ(out.str(), "");
+        EXPECT_FALSE(Noted());
+    }
+    // Saved with the run's folders at exit: the template gets the none it had.
+    {
+        host::RunFolders oRun(oReports);
+        oRun.Keep("(Standard)", kRunFolders);
+        WriteAll(oReports, Definitions("(Standard)", kRun));
+        EXPECT_TRUE(oRun.PutBack(out));
+    }
+    EXPECT_EQ(FoldersIn(ReadAll(oReports), "(Standard)"), "");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(Noted());
+    EXPECT_EQ(Start(), "");
+}
+
 TEST_F(RunFoldersTest, ANoteWithoutTheRunsFoldersIsRemovedUntouched)
 {
     // As a host before this one wrote it: the run's folders cannot be told from folders
