@@ -14,8 +14,8 @@ namespace host {
 /// template's name, its own folders, the folders the run gives it and the names of the
 /// templates; the end of the run puts the template's own back and removes the note, and a
 /// start that finds a note (the run before was killed) does the same before the add-in reads
-/// the templates. Folders the person picks and confirms for that template during the run are
-/// theirs: the note goes at once.
+/// the templates. Folders the person picks and confirms for that template in the report
+/// window's folder picker are theirs: the note goes at once.
 ///
 /// The template is followed, not its name: while the run borrows it, it is the template that
 /// holds the run's folders. Each look at the definitions after a save follows it through the
