@@ -9,6 +9,8 @@
 #include "platform/forms/MenuBar.h"
 #include "platform/forms/StandardControls.h"
 #include "platform/runtime/ReplacingFile.h"
+#include "platform/store/Profile.h"
+#include "platform/store/Store.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
 #include "platform/xml/NodeList.h"
@@ -165,16 +167,120 @@ std::vector<std::string> TemplateSaveFolders(const std::filesystem::path& oFile)
     return vFolders;
 }
 
-bool RestoreTemplateFolders(const std::filesystem::path& oFile, const std::string& sName,
-                            const std::string& sFoldersXml)
+std::optional<std::vector<std::pair<std::string, std::string>>>
+TemplatesWithFolders(const std::filesystem::path& oFile)
+{
+    platform::xml::Document oDoc;
+    if (!oDoc.Load(oFile.string()) || !oDoc.DocumentElement())
+        return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> vTemplates;
+    const auto oReports = oDoc.DocumentElement().GetElementsByTagName("Report");
+    for (long i = 0; i < oReports.Length(); ++i) {
+        std::optional<std::string> sName;
+        std::string sFolders;
+        for (auto oPart = oReports.Item(i).FirstChild(); oPart; oPart = oPart.NextSibling()) {
+            if (oPart.NodeName() == "Name" && !sName)
+                sName = oPart.Text();
+            else if (oPart.NodeName() == "Folders" && sFolders.empty())
+                sFolders = oPart.Xml();
+        }
+        if (sName)
+            vTemplates.emplace_back(*sName, sFolders);
+    }
+    return vTemplates;
+}
+
+namespace {
+
+// The folders a Folders element names, each by its entry and store id, sorted.
+std::vector<std::pair<std::string, std::string>> FolderIds(const std::string& sFoldersXml)
+{
+    std::vector<std::pair<std::string, std::string>> vIds;
+    platform::xml::Document oDoc;
+    if (sFoldersXml.empty() || !oDoc.LoadXml(sFoldersXml) || !oDoc.DocumentElement() ||
+        oDoc.DocumentElement().NodeName() != "Folders")
+        return vIds;
+    for (auto oFolder = oDoc.DocumentElement().FirstChild(); oFolder;
+         oFolder = oFolder.NextSibling()) {
+        std::pair<std::string, std::string> oId;
+        for (auto oPart = oFolder.FirstChild(); oPart; oPart = oPart.NextSibling()) {
+            if (oPart.NodeName() == "EntryID")
+                oId.first = oPart.Text();
+            else if (oPart.NodeName() == "StoreID")
+                oId.second = oPart.Text();
+        }
+        vIds.push_back(oId);
+    }
+    std::sort(vIds.begin(), vIds.end());
+    return vIds;
+}
+
+} // namespace
+
+bool SameFolders(const std::string& sFirstXml, const std::string& sSecondXml)
+{
+    return FolderIds(sFirstXml) == FolderIds(sSecondXml);
+}
+
+std::optional<std::string> FoldersOfPaths(const std::filesystem::path& oProfile,
+                                          const std::vector<std::string>& vPaths)
+{
+    platform::xml::Document oDoc;
+    auto oFolders = oDoc.CreateElement("Folders");
+    oDoc.AppendChild(oFolders);
+    try {
+        auto oOpened = platform::store::Profile::Open(oProfile);
+        const auto vStores = oOpened->Stores();
+        for (const auto& sPath : vPaths) {
+            const auto vNames = SplitFolderPath(sPath);
+            const auto oInfo = std::find_if(vStores.begin(), vStores.end(),
+                                            [&](const auto& o) { return o.name == vNames[0]; });
+            if (oInfo == vStores.end())
+                return std::nullopt;
+            auto oStore = oOpened->OpenStore(oInfo->entryId);
+            std::string sEntryId = oStore->RootFolder().entryId;
+            // The picker's tree: the store's row is its root folder, the rows below its
+            // subfolders by name.
+            for (std::size_t i = 1; i < vNames.size(); ++i) {
+                const auto vSubs = oStore->SubFolders(sEntryId);
+                const auto oSub = std::find_if(vSubs.begin(), vSubs.end(),
+                                               [&](const auto& o) { return o.name == vNames[i]; });
+                if (oSub == vSubs.end())
+                    return std::nullopt;
+                sEntryId = oSub->entryId;
+            }
+            auto oFolder = oFolders.AppendChild(oDoc.CreateElement("Folder"));
+            auto oEntryId = oDoc.CreateElement("EntryID");
+            oEntryId.SetText(sEntryId);
+            oFolder.AppendChild(oEntryId);
+            auto oStoreId = oDoc.CreateElement("StoreID");
+            oStoreId.SetText(oInfo->entryId);
+            oFolder.AppendChild(oStoreId);
+        }
+    } catch (const std::exception&) {
+        // A profile that cannot be read names no folders: the caller goes without them.
+        return std::nullopt;
+    }
+    return oFolders.Xml();
+}
+
+FoldersRestored RestoreTemplateFolders(const std::filesystem::path& oFile, const std::string& sName,
+                                       const std::string& sFoldersXml,
+                                       const std::optional<std::string>& sOnlyOverXml)
 {
     platform::xml::Document oDoc;
     platform::xml::Document oKept;
     if (!oDoc.Load(oFile.string()) || !oKept.LoadXml(sFoldersXml))
-        return false;
+        return FoldersRestored::NoTemplate;
     auto oFolders = FoldersOf(oDoc, sName);
-    if (!oFolders || oFolders.Xml() == sFoldersXml)
-        return false;
+    if (!oFolders)
+        return FoldersRestored::NoTemplate;
+    if (oFolders.Xml() == sFoldersXml)
+        return FoldersRestored::Unchanged;
+    // Looked at in the same reading of the file as the one written back, so that folders given
+    // meanwhile are not lost to an earlier look.
+    if (sOnlyOverXml && !SameFolders(oFolders.Xml(), *sOnlyOverXml))
+        return FoldersRestored::NotOver;
     while (auto oChild = oFolders.FirstChild())
         oFolders.RemoveChild(oChild);
     for (auto oChild = oKept.DocumentElement().FirstChild(); oChild; oChild = oChild.NextSibling())
@@ -194,12 +300,12 @@ bool RestoreTemplateFolders(const std::filesystem::path& oFile, const std::strin
     const auto nEnd = sOld.rfind(sEndTag);
     if (nStart == std::string::npos || nEnd == std::string::npos || nEnd < nStart) {
         oDoc.Save(oFile.string());
-        return true;
+        return FoldersRestored::Written;
     }
     platform::runtime::ReplacingFile oNew(oFile.string(), "RestoreTemplateFolders");
     oNew.Write(sOld.substr(0, nStart) + oRoot.Xml() + sOld.substr(nEnd + sEndTag.size()));
     oNew.Commit();
-    return true;
+    return FoldersRestored::Written;
 }
 
 std::vector<std::string> SplitFolderPath(const std::string& sPath)

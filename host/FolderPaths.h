@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::forms {
@@ -39,10 +40,33 @@ std::vector<std::string> TemplateNames(const std::filesystem::path& oFile);
 /// The folders the templates in the report definitions file oFile save their reports into
 /// (their save action's path), each once; none when the file cannot be read.
 std::vector<std::string> TemplateSaveFolders(const std::filesystem::path& oFile);
+/// The templates in oFile with the XML of their Folders elements (empty for a template that
+/// has none), in the file's order; nothing when the file cannot be read.
+std::optional<std::vector<std::pair<std::string, std::string>>>
+TemplatesWithFolders(const std::filesystem::path& oFile);
+/// Whether two Folders elements (as XML) name the same folders, each by its entry and store
+/// id, in whatever order. A text that is no Folders element names no folders.
+bool SameFolders(const std::string& sFirstXml, const std::string& sSecondXml);
+/// The Folders element (as XML) of the folders of the paths (see SplitFolderPath) in the
+/// profile's stores, as the folder picker gives them to a template; nothing when a path is not
+/// found.
+std::optional<std::string> FoldersOfPaths(const std::filesystem::path& oProfile,
+                                          const std::vector<std::string>& vPaths);
+
+/// What RestoreTemplateFolders did.
+enum class FoldersRestored
+{
+    Written,    ///< the template has the folders again; the file was written
+    Unchanged,  ///< the template had them already
+    NoTemplate, ///< the file or the template is not there
+    NotOver,    ///< the template holds folders other than those it may replace: left as it is
+};
 /// Gives the template sName in oFile the folders of sFoldersXml (from TemplateFolders) again,
 /// writing the file through a temporary file when they differ; everything else in the file
-/// stays. True when the file was changed.
-bool RestoreTemplateFolders(const std::filesystem::path& oFile, const std::string& sName,
-                            const std::string& sFoldersXml);
+/// stays. With sOnlyOverXml, only a template that holds exactly those folders (SameFolders)
+/// gets them: folders someone gave it since are never replaced.
+FoldersRestored RestoreTemplateFolders(const std::filesystem::path& oFile, const std::string& sName,
+                                       const std::string& sFoldersXml,
+                                       const std::optional<std::string>& sOnlyOverXml = {});
 
 } // namespace host

@@ -199,6 +199,12 @@ FormRunner::~FormRunner()
 
 void FormRunner::AnswerModal(pf::Form& form)
 {
+    m_vAnswering.push_back(form.Name());
+    const struct Answered
+    {
+        std::vector<std::string>& vAnswering;
+        ~Answered() { vAnswering.pop_back(); }
+    } oAnswered{m_vAnswering};
     // Folders the person ticks are theirs once the picker takes them with OK; a picker
     // cancelled or left by the end of the input chose nothing.
     auto* pOK = form.Name() == "frmDialog"
@@ -246,6 +252,8 @@ void FormRunner::AnswerModal(pf::Form& form)
         const std::string sBefore = FormLines(form, m_nWidth);
         try {
             const std::string sDone = ApplyFormCommand(form, sLine);
+            if (m_fnCommandDone)
+                m_fnCommandDone();
             if (!form.IsLoaded() || !form.Visible()) {
                 m_out << sDone << "\n";
                 break;

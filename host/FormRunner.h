@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace platform::forms {
 class CommonDialog;
@@ -52,12 +54,22 @@ public:
         m_fnFoldersChosen = std::move(fnHook);
     }
 
+    /// Whether a modal form of that name is being answered (also under another one).
+    bool Answering(const std::string& sForm) const
+    {
+        return std::find(m_vAnswering.begin(), m_vAnswering.end(), sForm) != m_vAnswering.end();
+    }
+    /// What runs after each command of a modal form (may be empty).
+    void SetCommandDoneHook(std::function<void()> fnHook) { m_fnCommandDone = std::move(fnHook); }
+
 private:
     AnswerSource& m_oAnswers;
     std::ostream& m_out;
     int m_nWidth;
     bool m_bFoldersChosen = false;
     std::function<void()> m_fnFoldersChosen;
+    std::function<void()> m_fnCommandDone;
+    std::vector<std::string> m_vAnswering; // the modal forms being answered, innermost last
 };
 
 } // namespace host

@@ -532,8 +532,10 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         const HelpFailureMessages oHelpFailures;
         platform::mapi::SetCurrentProfile(sProfile);
         RemoveSettingsLeftovers(out);
-        // A run killed while --folder held left the template's own folders in a note.
-        RunFolders::Recover(ReportsFile(), out);
+        // A run killed while --folder held left the template's own folders in a note; a run
+        // that still holds one lent its template folders this run must not keep.
+        RunFolders oRunFolders(ReportsFile());
+        oRunFolders.Recover(out);
         out << Say(HostText::ProfileLine, {sProfile}) << "\n";
         if (!oOptions.sPrinter.empty())
             UsePrinter(oOptions.sPrinter, out);
@@ -594,12 +596,18 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         // cannot do what was asked.
         int nExit = 0;
         // The command line's folders hold for this run: the template gets its own back
-        // however the run ends, unless the person picks folders meanwhile.
-        RunFolders oRunFolders(ReportsFile());
+        // however the run ends, unless the person picks folders for it meanwhile. After each
+        // command the run follows the template through the saves of the definitions.
         RunEnd::Handle oPutBack;
         if (auto* pEnd = RunEnd::Current())
             oPutBack = pEnd->AtEnd([&oRunFolders, &out] { oRunFolders.PutBack(out); });
-        oPerson.SetFoldersChosenHook([&oRunFolders] { oRunFolders.Release(); });
+        // A picker of the template editor chooses for the template edited there, which the
+        // report window's template need not be.
+        oPerson.SetFoldersChosenHook([&oRunFolders, &oLibrary, &oPerson] {
+            oRunFolders.Release(oPerson.Answering("frmTemplateDetail") ? std::string()
+                                                                       : CurrentTemplate(oLibrary));
+        });
+        oPerson.SetCommandDoneHook([&oRunFolders, &out] { oRunFolders.Look(out); });
         try {
             // The add-in told why in its message box; without the window the run cannot go on.
             if (const auto* pWindow = oLibrary.ReportWindow();
@@ -609,8 +617,18 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
             if (!oOptions.sTemplate.empty())
                 SelectTemplate(oLibrary, oOptions.sTemplate);
             if (!oOptions.vFolders.empty()) {
-                oRunFolders.Keep(CurrentTemplate(oLibrary));
+                // The folders as the picker gives them to the template tell it from the others
+                // while the run lends them; a path the profile lacks is said by the picker.
+                const auto sRunFolders =
+                    FoldersOfPaths(platform::mapi::CurrentProfile(), oOptions.vFolders);
+                if (sRunFolders)
+                    oRunFolders.Keep(CurrentTemplate(oLibrary), *sRunFolders);
                 PickFolders(oLibrary, oOptions.vFolders);
+                // Unnoted folders must not stay: the window is unloaded without a save.
+                if (!sRunFolders)
+                    throw std::runtime_error(Say(HostText::FoldersNotNoted,
+                                                 {RunFolders::NoteFile(ReportsFile()).string(),
+                                                  Say(HostText::FoldersNotInProfile)}));
             }
             PrintReportWindow(oLibrary, out, nWidth);
             if (!oOptions.sExport.empty())
@@ -623,7 +641,10 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
                                      return oItemWindows.RunCommand(sCommand);
                                  },
                                  [&oPerson] { oPerson.NoteFoldersChosen(); },
-                                 [&oWatch] { oWatch.Begin(); },
+                                 [&oWatch, &oRunFolders, &out] {
+                                     oRunFolders.Look(out);
+                                     oWatch.Begin();
+                                 },
                                  [&oWatch] { return oWatch.ClosedText(); }, PrintFailureText,
                                  [&oNotDone] { return oNotDone.Count(); }}))
                 nExit = ToInt(ExitCode::InputFailed);

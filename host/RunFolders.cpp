@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <sys/file.h>
@@ -20,21 +21,19 @@ namespace host {
 
 namespace {
 
+using Note = RunFolders::Note;
+
 constexpr const char* kRoot = "RunFolders";
 constexpr const char* kTemplate = "template";
-
-// What a note holds: the template, its own Folders element and the names of the templates
-// when the run began.
-struct Note
-{
-    std::string sTemplate;
-    std::string sFolders;
-    std::vector<std::string> vNames;
-};
-
+constexpr const char* kRun = "Run";
 constexpr const char* kNames = "Names";
+constexpr const char* kCopies = "Copies";
 constexpr const char* kName = "Name";
+constexpr const char* kNoFolders = "<Folders/>";
 
+// A note as WriteNote writes it: the template's own Folders element first, then the run's
+// folders and the names. A note without the run's folders (as an older host wrote them)
+// cannot tell the run's folders from folders given since, and reads as none.
 std::optional<Note> ReadNote(const std::filesystem::path& oNote)
 {
     platform::xml::Document oDoc;
@@ -45,12 +44,17 @@ std::optional<Note> ReadNote(const std::filesystem::path& oNote)
     const auto oFolders = oRoot ? oRoot.FirstChild() : platform::xml::Node();
     if (!sTemplate || !oFolders || oFolders.NodeName() != "Folders")
         return std::nullopt;
-    Note oNoted{*sTemplate, oFolders.Xml(), {}};
+    Note oNoted{*sTemplate, oFolders.Xml(), {}, {}, {}};
     for (auto oPart = oFolders.NextSibling(); oPart; oPart = oPart.NextSibling()) {
-        if (oPart.NodeName() == kNames)
+        if (oPart.NodeName() == kRun && oPart.FirstChild())
+            oNoted.sRun = oPart.FirstChild().Xml();
+        if (oPart.NodeName() == kNames || oPart.NodeName() == kCopies)
             for (auto oName = oPart.FirstChild(); oName; oName = oName.NextSibling())
-                oNoted.vNames.push_back(oName.Text());
+                (oPart.NodeName() == kNames ? oNoted.vNames : oNoted.vCopies)
+                    .push_back(oName.Text());
     }
+    if (oNoted.sRun.empty())
+        return std::nullopt;
     return oNoted;
 }
 
@@ -84,62 +88,111 @@ void GiveBack(int& fd)
     fd = -1;
 }
 
-// The name the template of the note has now: its own, or, once renamed, that of the one
-// template whose name is new since the run began (a rename takes one name and gives one);
-// none when there is not exactly one.
-std::optional<std::string> Follow(const std::filesystem::path& oReports, const Note& oNote)
+void RemoveNote(const std::filesystem::path& oReports)
 {
-    const auto vNow = TemplateNames(oReports);
-    if (std::find(vNow.begin(), vNow.end(), oNote.sTemplate) != vNow.end())
-        return oNote.sTemplate;
+    std::error_code ec;
+    std::filesystem::remove(RunFolders::NoteFile(oReports), ec);
+}
+
+bool Holds(const std::vector<std::string>& vNames, const std::string& sName)
+{
+    return std::find(vNames.begin(), vNames.end(), sName) != vNames.end();
+}
+
+// Where the borrowed template of a note stands in the definitions now.
+struct Whereabouts
+{
+    enum class Kind
+    {
+        Found,      ///< sName holds the run's folders: it is the template
+        Changed,    ///< the template of the noted name holds sFolders, not the run's
+        Gone,       ///< no template of the noted name, none renamed that holds the run's
+        Unclear,    ///< several templates of new names hold the run's folders (vHolders)
+        Unreadable, ///< the definitions cannot be read
+    };
+    Kind eKind = Kind::Unreadable;
+    std::string sName;
+    std::string sFolders;
+    std::vector<std::string> vHolders;
+    std::vector<std::string> vCopies; ///< copies of a found template new since last seen
+    std::vector<std::string> vNames;  ///< the names of the templates now
+};
+
+// The template is the one that holds the run's folders: under the name it had when last seen,
+// or else under the one name among those holding them that is new since then (a rename takes
+// one name and gives one; a copy or a template the person gave the same folders keeps the
+// name it was seen under, or comes with a second new one). The other templates that hold them
+// under names new since then are copies of it. A template of the noted name that holds other
+// folders was given them since, or is a new template under an old name.
+Whereabouts Follow(const std::filesystem::path& oReports, const Note& oNote)
+{
+    using Kind = Whereabouts::Kind;
+    Whereabouts oWhere;
+    const auto vTemplates = TemplatesWithFolders(oReports);
+    if (!vTemplates)
+        return oWhere;
+    std::optional<std::string> sNoted;
     std::vector<std::string> vNew;
-    for (const auto& sName : vNow)
-        if (std::find(oNote.vNames.begin(), oNote.vNames.end(), sName) == oNote.vNames.end())
+    for (const auto& [sName, sFolders] : *vTemplates) {
+        oWhere.vNames.push_back(sName);
+        if (sName == oNote.sTemplate)
+            sNoted = sFolders;
+        if (!SameFolders(sFolders, oNote.sRun))
+            continue;
+        oWhere.vHolders.push_back(sName);
+        if (!Holds(oNote.vNames, sName))
             vNew.push_back(sName);
-    if (vNew.size() != 1)
-        return std::nullopt;
-    return vNew.front();
+    }
+    if (Holds(oWhere.vHolders, oNote.sTemplate)) {
+        oWhere.eKind = Kind::Found;
+        oWhere.sName = oNote.sTemplate;
+        oWhere.vCopies = vNew;
+    } else if (vNew.size() == 1) {
+        oWhere.eKind = Kind::Found;
+        oWhere.sName = vNew.front();
+    } else if (sNoted) {
+        oWhere.eKind = Kind::Changed;
+        oWhere.sFolders = *sNoted;
+    } else if (vNew.empty()) {
+        oWhere.eKind = Kind::Gone;
+    } else {
+        oWhere.eKind = Kind::Unclear;
+        oWhere.vHolders = vNew;
+    }
+    return oWhere;
+}
+
+std::string Quoted(const std::vector<std::string>& vNames)
+{
+    std::string sText;
+    for (const auto& sName : vNames)
+        sText += (sText.empty() ? "\"" : ", \"") + sName + "\"";
+    return sText;
 }
 
 void WriteNote(const std::filesystem::path& oReports, const Note& oNote)
 {
     const auto oFile = RunFolders::NoteFile(oReports);
     platform::xml::Document oDoc;
-    if (!oDoc.LoadXml(std::string("<") + kRoot + ">" + oNote.sFolders + "</" + kRoot + ">"))
+    if (!oDoc.LoadXml(std::string("<") + kRoot + ">" + oNote.sOwn + "<" + kRun + ">" + oNote.sRun +
+                      "</" + kRun + "></" + kRoot + ">"))
         throw std::runtime_error(Say(HostText::FoldersNotNoted, {oFile.string(), "XML"}));
     auto oRoot = oDoc.DocumentElement();
     oRoot.SetAttribute(kTemplate, oNote.sTemplate);
-    auto oNames = oRoot.AppendChild(oDoc.CreateElement(kNames));
-    for (const auto& sName : oNote.vNames) {
-        auto oName = oDoc.CreateElement(kName);
-        oName.SetText(sName);
-        oNames.AppendChild(oName);
+    for (const auto& [sList, vList] :
+         {std::pair{kNames, &oNote.vNames}, {kCopies, &oNote.vCopies}}) {
+        auto oNames = oRoot.AppendChild(oDoc.CreateElement(sList));
+        for (const auto& sName : *vList) {
+            auto oName = oDoc.CreateElement(kName);
+            oName.SetText(sName);
+            oNames.AppendChild(oName);
+        }
     }
     try {
         oDoc.Save(oFile.string());
     } catch (const std::exception& e) {
         throw std::runtime_error(Say(HostText::FoldersNotNoted, {oFile.string(), Reason(e)}));
     }
-}
-
-// Puts the note's folders back; false, said on out, when they could not be.
-bool Restore(const std::filesystem::path& oReports, const Note& oNote, std::ostream& out,
-             bool bSayDone)
-{
-    const auto sNow = Follow(oReports, oNote);
-    if (!sNow) {
-        out << Say(HostText::FoldersNotPutBack, {oNote.sTemplate, Say(HostText::TemplateGone)})
-            << "\n";
-        return false;
-    }
-    try {
-        if (RestoreTemplateFolders(oReports, *sNow, oNote.sFolders) && bSayDone)
-            out << Say(HostText::FoldersPutBack, {*sNow}) << "\n";
-    } catch (const std::exception& e) {
-        out << Say(HostText::FoldersNotPutBack, {*sNow, Reason(e)}) << "\n";
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -161,20 +214,139 @@ std::filesystem::path RunFolders::LockFile(const std::filesystem::path& oReports
     return oReports.parent_path() / (oReports.filename().string() + ".lock");
 }
 
-void RunFolders::Keep(const std::string& sTemplate)
+namespace {
+
+// What the note's template needs, as Follow found it; see Settle.
+bool SettleTemplate(const std::filesystem::path& oReports, const Note& oNote,
+                    const Whereabouts& oWhere, std::ostream& out, bool bSayDone, bool bPicked)
 {
-    const auto oFolders = TemplateFolders(m_oReports, sTemplate);
-    if (!oFolders)
+    using Kind = Whereabouts::Kind;
+    switch (oWhere.eKind) {
+    case Kind::Unreadable:
+        return false;
+    case Kind::Found:
+        try {
+            switch (RestoreTemplateFolders(oReports, oWhere.sName, oNote.sOwn, oNote.sRun)) {
+            case FoldersRestored::Written:
+                if (bSayDone)
+                    out << Say(HostText::FoldersPutBack, {oWhere.sName}) << "\n";
+                break;
+            case FoldersRestored::Unchanged:
+                break;
+            case FoldersRestored::NoTemplate:
+                out << Say(HostText::FoldersTemplateDeleted, {oWhere.sName}) << "\n";
+                break;
+            case FoldersRestored::NotOver:
+                out << Say(HostText::FoldersKeptOther, {oWhere.sName}) << "\n";
+                break;
+            }
+        } catch (const std::exception& e) {
+            out << Say(HostText::FoldersNotPutBack, {oWhere.sName, Reason(e)}) << "\n";
+            return false;
+        }
+        return true;
+    case Kind::Changed:
+        // Its own folders still (the run saved nothing), or folders given to it since (by the
+        // person of this run: nothing to say).
+        if (!bPicked && !SameFolders(oWhere.sFolders, oNote.sOwn))
+            out << Say(HostText::FoldersKeptOther, {oNote.sTemplate}) << "\n";
+        return true;
+    case Kind::Gone:
+        out << Say(HostText::FoldersTemplateDeleted, {oNote.sTemplate}) << "\n";
+        return true;
+    case Kind::Unclear:
+        out << Say(HostText::FoldersUnclear, {oNote.sTemplate, Quoted(oWhere.vHolders)}) << "\n";
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+// Puts the note's folders back where the template still holds the run's, or says why nothing
+// was put back. False, said on out, when the definitions could not be read or written: only
+// then is the note worth keeping.
+bool RunFolders::Settle(const Note& oNote, std::ostream& out, bool bSayDone, bool bPicked)
+{
+    // No definitions at all (the run ended before the window saved any): nothing holds the
+    // run's folders.
+    std::error_code ec;
+    if (!std::filesystem::exists(m_oReports, ec) && !ec)
+        return true;
+    const auto oWhere = Follow(m_oReports, oNote);
+    if (oWhere.eKind == Whereabouts::Kind::Unreadable) {
+        out << Say(HostText::FoldersNotPutBack,
+                   {oNote.sTemplate, Say(HostText::DefinitionsNotReadable)})
+            << "\n";
+        return false;
+    }
+    // The copies first: when a save fails, the note stays and the next start does them all.
+    auto vCopies = oNote.vCopies;
+    vCopies.insert(vCopies.end(), oWhere.vCopies.begin(), oWhere.vCopies.end());
+    for (const auto& sCopy : vCopies) {
+        if (sCopy == oWhere.sName)
+            continue;
+        try {
+            RestoreTemplateFolders(m_oReports, sCopy, oNote.sOwn, oNote.sRun);
+        } catch (const std::exception& e) {
+            out << Say(HostText::FoldersNotPutBack, {sCopy, Reason(e)}) << "\n";
+            return false;
+        }
+    }
+    return SettleTemplate(m_oReports, oNote, oWhere, out, bSayDone, bPicked);
+}
+
+void RunFolders::Recover(std::ostream& out)
+{
+    const auto oNoteFile = NoteFile(m_oReports);
+    std::error_code ec;
+    if (!std::filesystem::exists(oNoteFile, ec))
         return;
+    int nError = 0;
+    int fd = TakeLock(LockFile(m_oReports), nError);
+    const auto oNote = ReadNote(oNoteFile);
+    if (fd < 0 && nError == EWOULDBLOCK) {
+        // A note whose run still lives is that run's to put back; meanwhile the folders it
+        // borrowed are not this run's to keep.
+        if (!oNote)
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_eRole = Role::Other;
+            m_oNote = *oNote;
+        }
+        out << Say(HostText::FoldersOfOtherRunKept, {oNote->sTemplate}) << "\n";
+        return;
+    }
+    if (!oNote || Settle(*oNote, out, true))
+        RemoveNote(m_oReports);
+    GiveBack(fd);
+}
+
+void RunFolders::Keep(const std::string& sTemplate, const std::string& sRunFolders)
+{
     int nError = 0;
     int fd = TakeLock(LockFile(m_oReports), nError);
     if (fd < 0 && nError == EWOULDBLOCK)
         throw std::runtime_error(Say(HostText::FoldersOfOtherRun, {NoteFile(m_oReports).string()}));
     if (fd < 0)
-        throw std::runtime_error(Say(HostText::FoldersNotNoted, {LockFile(m_oReports).string(),
-                                                                 std::strerror(nError)}));
+        throw std::runtime_error(
+            Say(HostText::FoldersNotNoted, {LockFile(m_oReports).string(), std::strerror(nError)}));
+    // A note left by a run before holds folders that could not be put back yet: it is never
+    // written over.
+    std::error_code ec;
+    if (std::filesystem::exists(NoteFile(m_oReports), ec)) {
+        GiveBack(fd);
+        throw std::runtime_error(Say(HostText::FoldersNoteLeft, {NoteFile(m_oReports).string()}));
+    }
+    // A template the file does not hold yet (made in memory) has no folders of its own.
+    const Note oNote{sTemplate,
+                     TemplateFolders(m_oReports, sTemplate).value_or(kNoFolders),
+                     sRunFolders,
+                     TemplateNames(m_oReports),
+                     {}};
     try {
-        WriteNote(m_oReports, {sTemplate, *oFolders, TemplateNames(m_oReports)});
+        WriteNote(m_oReports, oNote);
     } catch (...) {
         GiveBack(fd);
         throw;
@@ -182,58 +354,140 @@ void RunFolders::Keep(const std::string& sTemplate)
     std::lock_guard lock(m_mutex);
     GiveBack(m_fdLock);
     m_fdLock = fd;
-    m_sTemplate = sTemplate;
-    m_sFolders = *oFolders;
-    m_vNames = TemplateNames(m_oReports);
+    m_eRole = Role::Own;
+    m_oNote = oNote;
 }
 
-void RunFolders::Release()
+void RunFolders::Look(std::ostream& out)
+{
+    Note oNote;
+    Role eRole = Role::None;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_eRole == Role::None)
+            return;
+        oNote = m_oNote;
+        eRole = m_eRole;
+    }
+    if (eRole == Role::Other) {
+        Mend(out);
+        return;
+    }
+    const auto oWhere = Follow(m_oReports, oNote);
+    if (oWhere.eKind != Whereabouts::Kind::Found ||
+        (oWhere.sName == oNote.sTemplate && oWhere.vNames == oNote.vNames))
+        return;
+    oNote.sTemplate = oWhere.sName;
+    oNote.vNames = oWhere.vNames;
+    for (const auto& sCopy : oWhere.vCopies)
+        if (!Holds(oNote.vCopies, sCopy))
+            oNote.vCopies.push_back(sCopy);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_eRole != Role::Own)
+            return;
+        m_oNote = oNote;
+    }
+    // The run follows the template by its memory; the note is for a start after a kill.
+    try {
+        WriteNote(m_oReports, oNote);
+    } catch (const std::exception& e) {
+        out << e.what() << "\n";
+    }
+}
+
+// Another run borrowed folders for a template: once that run has ended (and put its own back),
+// a save of this run that wrote them into the template again is undone.
+void RunFolders::Mend(std::ostream& out)
+{
+    Note oNote;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_eRole != Role::Other)
+            return;
+        oNote = m_oNote;
+    }
+    const auto oNoteFile = NoteFile(m_oReports);
+    std::error_code ec;
+    if (std::filesystem::exists(oNoteFile, ec)) {
+        int nError = 0;
+        int fd = TakeLock(LockFile(m_oReports), nError);
+        const auto oNow = ReadNote(oNoteFile);
+        if (fd < 0) {
+            // The run still lives and puts back what it borrowed; its note says the
+            // template's name now.
+            if (oNow && oNow->sOwn == oNote.sOwn && oNow->sRun == oNote.sRun) {
+                std::lock_guard lock(m_mutex);
+                if (m_eRole == Role::Other)
+                    m_oNote = *oNow;
+                return;
+            }
+        } else {
+            // That run was killed: its note is settled here as a start would.
+            if (!oNow || Settle(*oNow, out, true))
+                RemoveNote(m_oReports);
+            GiveBack(fd);
+            if (oNow && oNow->sOwn == oNote.sOwn && oNow->sRun == oNote.sRun)
+                oNote = *oNow;
+        }
+    }
+    const auto oWhere = Follow(m_oReports, oNote);
+    if (oWhere.eKind != Whereabouts::Kind::Found)
+        return;
+    try {
+        if (RestoreTemplateFolders(m_oReports, oWhere.sName, oNote.sOwn, oNote.sRun) ==
+            FoldersRestored::Written)
+            out << Say(HostText::FoldersNotKeptForOther, {oWhere.sName}) << "\n";
+    } catch (const std::exception& e) {
+        out << Say(HostText::FoldersNotPutBack, {oWhere.sName, Reason(e)}) << "\n";
+    }
+}
+
+void RunFolders::Release(const std::string& sTemplate)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_sTemplate)
+    if (m_eRole == Role::None)
         return;
-    m_sTemplate.reset();
-    std::error_code ec;
-    std::filesystem::remove(NoteFile(m_oReports), ec);
+    // Reading the definitions under the lock is fine: no file is written here.
+    const auto oWhere = Follow(m_oReports, m_oNote);
+    const std::string sNow =
+        oWhere.eKind == Whereabouts::Kind::Found ? oWhere.sName : m_oNote.sTemplate;
+    if (sTemplate != sNow) {
+        m_bPicked = true;
+        return;
+    }
+    if (m_eRole == Role::Own)
+        RemoveNote(m_oReports);
+    m_eRole = Role::None;
     GiveBack(m_fdLock);
 }
 
 bool RunFolders::PutBack(std::ostream& out)
 {
     Note oNote;
+    Role eRole = Role::None;
+    bool bPicked = false;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_sTemplate)
-            return true;
-        oNote = {*m_sTemplate, m_sFolders, m_vNames};
+        eRole = m_eRole;
+        oNote = m_oNote;
+        bPicked = m_bPicked;
     }
-    if (!Restore(m_oReports, oNote, out, false))
+    if (eRole == Role::None)
+        return true;
+    if (eRole == Role::Other) {
+        Mend(out);
+        return true;
+    }
+    if (!Settle(oNote, out, false, bPicked))
         return false;
     std::lock_guard lock(m_mutex);
-    if (m_sTemplate) {
-        m_sTemplate.reset();
-        std::error_code ec;
-        std::filesystem::remove(NoteFile(m_oReports), ec);
+    if (m_eRole == Role::Own) {
+        m_eRole = Role::None;
+        RemoveNote(m_oReports);
         GiveBack(m_fdLock);
     }
     return true;
-}
-
-void RunFolders::Recover(const std::filesystem::path& oReports, std::ostream& out)
-{
-    const auto oNoteFile = NoteFile(oReports);
-    std::error_code ec;
-    if (!std::filesystem::exists(oNoteFile, ec))
-        return;
-    // A note whose run still lives is that run's to put back.
-    int nError = 0;
-    int fd = TakeLock(LockFile(oReports), nError);
-    if (fd < 0 && nError == EWOULDBLOCK)
-        return;
-    const auto oNote = ReadNote(oNoteFile);
-    if (!oNote || Restore(oReports, *oNote, out, true))
-        std::filesystem::remove(oNoteFile, ec);
-    GiveBack(fd);
 }
 
 } // namespace host

@@ -1082,6 +1082,12 @@ enum class FolderWork
     PickerEof,       // the view saved, the picker opened again and the input ends in it
     Manager,         // the template manager's OK, which saves the templates
     Rename,          // the template renamed in the editor, whose OK saves the templates
+    RenameAndNew,    // renamed, and a new template made under the old name, then exit
+    Delete,          // the template deleted in the manager, then exit saves without it
+    TwoRenames,      // it and another template renamed in one manager session, then exit
+    RenameAndAdd,    // renamed, and another template added, then exit
+    Copy,            // copied under a new name, then exit
+    EditorPicker,    // another template's folders picked in the template editor, then exit
 };
 
 enum class FolderEnd
@@ -1111,6 +1117,27 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
             return WorkOf(Work::Folder);
         case FolderWork::Rename:
             return EditWork();
+        case FolderWork::RenameAndNew:
+            return std::string("templates\nselect fg ") + kTemplate +
+                   "\nclick cmdEdit\nset txtNew Tasks2\nclick cmdOK\nclick cmdNew\nset txtNew " +
+                   kTemplate + "\nclick cmdOK\nclick cmdClose\nexit\n";
+        case FolderWork::Delete:
+            return std::string("templates\nselect fg ") + kTemplate +
+                   "\nclick cmdRemove\nYes\nclick cmdClose\nexit\n";
+        case FolderWork::TwoRenames:
+            return std::string("templates\nselect fg ") + kTemplate +
+                   "\nclick cmdEdit\nset txtNew Tasks2\nclick cmdOK\nselect fg Project Hours\n"
+                   "click cmdEdit\nset txtNew Hours2\nclick cmdOK\nclick cmdClose\nexit\n";
+        case FolderWork::RenameAndAdd:
+            return std::string("templates\nselect fg ") + kTemplate +
+                   "\nclick cmdEdit\nset txtNew Tasks2\nclick cmdOK\nclick cmdNew\nset txtNew "
+                   "Added\nclick cmdOK\nclick cmdClose\nexit\n";
+        case FolderWork::EditorPicker:
+            return "templates\nselect fg Project Hours\nclick cmdEdit\nclick cmdFolder\nfolder "
+                   "Archiv/Journal\nclick cmdOK\nclick cmdClose\nexit\n";
+        case FolderWork::Copy:
+            return std::string("templates\nselect fg ") + kTemplate +
+                   "\nclick cmdCopy\nset txtNew Copied\nclick cmdOK\nclick cmdClose\nexit\n";
         }
         return {};
     };
@@ -1131,10 +1158,25 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         {FolderWork::Rename, FolderEnd::Kill},
         {FolderWork::Rename, FolderEnd::SignalInPutBack},
         {FolderWork::Rename, FolderEnd::SecondSignalInPutBack},
+        {FolderWork::RenameAndNew, FolderEnd::Quit},
+        {FolderWork::RenameAndNew, FolderEnd::Sigint},
+        {FolderWork::RenameAndNew, FolderEnd::Kill},
+        {FolderWork::Delete, FolderEnd::Quit},
+        {FolderWork::Delete, FolderEnd::Kill},
+        {FolderWork::TwoRenames, FolderEnd::Quit},
+        {FolderWork::TwoRenames, FolderEnd::Kill},
+        {FolderWork::RenameAndAdd, FolderEnd::Sigint},
+        {FolderWork::RenameAndAdd, FolderEnd::Kill},
+        {FolderWork::Copy, FolderEnd::Quit},
+        {FolderWork::Copy, FolderEnd::Kill},
+        {FolderWork::EditorPicker, FolderEnd::Quit},
+        {FolderWork::EditorPicker, FolderEnd::Kill},
     };
     const auto NameOf = [](FolderWork eWork, FolderEnd eEnd) {
-        constexpr const char* aWorks[] = {"picker cancelled", "picker taken", "eof in picker",
-                                          "manager", "rename"};
+        constexpr const char* aWorks[] = {
+            "picker cancelled",    "picker taken", "eof in picker", "manager",        "rename",
+            "rename and new",      "delete",       "two renames",   "rename and add", "copy",
+            "picker of the editor"};
         constexpr const char* aEnds[] = {"quit",
                                          "SIGINT",
                                          "kill -9",
@@ -1156,6 +1198,7 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         std::vector<std::string> vLeftovers;
         bool bPutBackByNext = false; // the next start must say it put the folders back
         bool bNothingToPutBack = false;
+        bool bSaysDeletedAtNext = false; // the next start says the template was deleted
     };
     const auto RunFolderCase = [&](FolderWork eWork, FolderEnd eEnd, int nCase) {
         FolderSeen seen;
@@ -1203,7 +1246,8 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
             oHost.Signal(SIGINT);
         } else if (eEnd == FolderEnd::Kill) {
             oHost.Signal(SIGKILL);
-            seen.bPutBackByNext = eWork != FolderWork::PickerTaken;
+            seen.bPutBackByNext = eWork != FolderWork::PickerTaken && eWork != FolderWork::Delete;
+            seen.bSaysDeletedAtNext = eWork == FolderWork::Delete;
         } else {
             // The work's own save was held once; the clean end's put-back is the next.
             seen.nExpectedExit = 130;
@@ -1219,7 +1263,7 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
                 seen.bPutBackByNext = true;
             }
         }
-        seen.bNothingToPutBack = eWork == FolderWork::PickerTaken;
+        seen.bNothingToPutBack = eWork == FolderWork::PickerTaken || eWork == FolderWork::Delete;
         seen.nExit = WaitBounded(oHost, 150s);
         if (eEnd == FolderEnd::Kill)
             seen.nExit = seen.nExpectedExit = 128 + SIGKILL;
@@ -1254,6 +1298,13 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         if (s.bNothingToPutBack) {
             EXPECT_EQ(s.sOutput.find("could not get its own folders back"), std::string::npos)
                 << sAll;
+        }
+        // A deleted template is said once, by whoever ends the run, and never again.
+        const std::string sDeleted =
+            std::string("\"") + kTemplate + "\" was deleted during the run";
+        EXPECT_EQ(s.sNext.find(sDeleted) != std::string::npos, s.bSaysDeletedAtNext) << sAll;
+        if (s.sName.rfind("delete /", 0) == 0 && !s.bSaysDeletedAtNext) {
+            EXPECT_NE(s.sOutput.find(sDeleted), std::string::npos) << sAll;
         }
     }
 }
@@ -1327,3 +1378,131 @@ TEST_F(RunEndsTest, ASecondHostOnTheSameSettingsLeavesTheRunningHostsFoldersToIt
 }
 
 } // namespace
+
+namespace {
+
+// The Folders element of the template sName in a report definitions text, found by plain
+// search, without the blanks between its elements; "(none)" when the text has no such
+// template.
+std::string FoldersOfTemplate(const std::string& sIndented, const std::string& sName)
+{
+    std::string sXml;
+    for (std::size_t i = 0; i < sIndented.size(); ++i) {
+        if (sIndented[i] == '\n' || ((sIndented[i] == ' ' || sIndented[i] == '\t') &&
+                                     !sXml.empty() && (sXml.back() == '>' || sXml.back() == '\n')))
+            continue;
+        sXml += sIndented[i];
+    }
+    const auto nName = sXml.find("<Name>" + sName + "</Name>");
+    if (nName == std::string::npos)
+        return "(none)";
+    const auto nEnd = sXml.find("</Report>", nName);
+    const auto nOpen = sXml.find("<Folders", nName);
+    if (nOpen == std::string::npos || nOpen > nEnd)
+        return "(no folders)";
+    const auto nClose = sXml.find("</Folders>", nOpen);
+    const auto nEmpty = sXml.find("/>", nOpen);
+    if (nEmpty != std::string::npos && (nClose == std::string::npos || nEmpty < nClose) &&
+        sXml.find('>', nOpen) == nEmpty + 1)
+        return sXml.substr(nOpen, nEmpty + 2 - nOpen);
+    return sXml.substr(nOpen, nClose + 10 - nOpen);
+}
+
+} // namespace
+
+TEST_F(RunEndsTest, TwoHostsOnOneSettingsFolderDoNotUndoEachOthersFolders)
+{
+    MakePlain();
+    const std::string sPlain = ReadAll(Reports(oPlain));
+    const std::string kPick = "select\nfolder Archiv/Journal\nexit\nquit\n";
+    const std::string kEditOther = "templates\nselect fg Project Hours\nclick cmdEdit\nset txtNew "
+                                   "Hours2\nclick cmdOK\nclick cmdClose\nquit\n";
+    // What the second host's pick gives "(Standard)" when it runs alone.
+    const fs::path oReference = oRoot / "two-ref";
+    fs::copy(oPlain, oReference, fs::copy_options::recursive);
+    WriteAll(oReference / "pick.txt", kPick);
+    const auto rReference = host_test::RunTallyman(
+        oReference, "--lang en --answers '" + (oReference / "pick.txt").string() + "'");
+    ASSERT_EQ(rReference.exitCode, 0) << rReference.output;
+    const std::string sPicked = FoldersOfTemplate(ReadAll(Reports(oReference)), "(Standard)");
+    ASSERT_NE(sPicked, FoldersOfTemplate(sPlain, "(Standard)"));
+
+    int nCase = 0;
+    for (const char* sLang : {"en", "de"}) {
+        const bool bGerman = std::string(sLang) == "de";
+        for (const char* sHow : {"3a", "3b exit", "3b edit and quit"}) {
+            SCOPED_TRACE(std::string(sLang) + " " + sHow);
+            const fs::path oCase = oRoot / ("two-" + std::to_string(nCase++));
+            fs::copy(oPlain, oCase, fs::copy_options::recursive);
+            const fs::path oOtherProfile = oCase / "other-profile";
+            fs::copy(Settings(oCase) / "SampleProfile", oOtherProfile, fs::copy_options::recursive);
+            fs::remove(oOtherProfile / "tallyman.lock");
+            const std::string sOther = " --profile '" + oOtherProfile.string() + "'";
+            const std::string sLangArg = std::string("--lang ") + sLang;
+            std::string sSecondSaid;
+            std::string sFirstSaid;
+            if (std::string(sHow) == "3a") {
+                HostProcess oFirst(oCase, oCase / "first.txt",
+                                   sLangArg + " --folder 'Archiv/Kalender' --interactive");
+                ASSERT_TRUE(oFirst.WaitForPrompt(0)) << oFirst.Output();
+                WriteAll(oCase / "pick.txt", kPick);
+                const auto rSecond =
+                    host_test::RunTallyman(oCase, sLangArg + sOther + " --answers '" +
+                                                      (oCase / "pick.txt").string() + "'");
+                EXPECT_EQ(rSecond.exitCode, 0) << rSecond.output;
+                sSecondSaid = Unwrapped(rSecond.output);
+                ASSERT_TRUE(oFirst.Type("quit\n")) << oFirst.Output();
+                oFirst.CloseInput();
+                EXPECT_EQ(oFirst.Wait(), 0) << oFirst.Output();
+                sFirstSaid = Unwrapped(oFirst.Output());
+                EXPECT_EQ(FoldersOfTemplate(ReadAll(Reports(oCase)), "(Standard)"), sPicked)
+                    << sFirstSaid;
+                EXPECT_NE(sFirstSaid.find(bGerman ? "\"(Standard)\" behält die Ordner"
+                                                  : "\"(Standard)\" keeps the folders"),
+                          std::string::npos)
+                    << sFirstSaid;
+            } else {
+                HostProcess oFirst(oCase, oCase / "first.txt",
+                                   sLangArg + " --template '" + kTemplate + "' " +
+                                       FolderArgument() + " --interactive");
+                ASSERT_TRUE(oFirst.Type(WorkOf(Work::Folder)) && oFirst.WaitForNextPrompt())
+                    << oFirst.Output();
+                ASSERT_NE(FoldersOfTemplate(ReadAll(Reports(oCase)), kTemplate),
+                          FoldersOfTemplate(sPlain, kTemplate));
+                HostProcess oSecond(oCase, oCase / "second.txt",
+                                    sLangArg + sOther + " --interactive");
+                ASSERT_TRUE(oSecond.WaitForPrompt(0)) << oSecond.Output();
+                ASSERT_TRUE(oFirst.Type("exit\nquit\n")) << oFirst.Output();
+                oFirst.CloseInput();
+                EXPECT_EQ(oFirst.Wait(), 0) << oFirst.Output();
+                sFirstSaid = Unwrapped(oFirst.Output());
+                ASSERT_TRUE(
+                    oSecond.Type(std::string(sHow) == "3b exit" ? "exit\nquit\n" : kEditOther))
+                    << oSecond.Output();
+                oSecond.CloseInput();
+                EXPECT_EQ(oSecond.Wait(), 0) << oSecond.Output();
+                sSecondSaid = Unwrapped(oSecond.Output());
+                const std::string sNow = ReadAll(Reports(oCase));
+                EXPECT_EQ(FoldersOfTemplate(sNow, kTemplate), FoldersOfTemplate(sPlain, kTemplate))
+                    << sSecondSaid;
+                EXPECT_NE(sSecondSaid.find(bGerman ? "übernimmt sie nicht in die Vorlage"
+                                                   : "keeps them out of the template"),
+                          std::string::npos)
+                    << sSecondSaid;
+                EXPECT_NE(sSecondSaid.find(bGerman ? "hat wieder ihre eigenen Ordner"
+                                                   : "has its own folders again"),
+                          std::string::npos)
+                    << sSecondSaid;
+            }
+            // Nothing is left for a start to do.
+            EXPECT_FALSE(fs::exists(Reports(oCase).string() + ".run-folders"));
+            WriteAll(oCase / "quit.txt", "quit\n");
+            const auto rNext = host_test::RunTallyman(
+                oCase, sLangArg + " --answers '" + (oCase / "quit.txt").string() + "'");
+            EXPECT_EQ(rNext.exitCode, 0) << rNext.output;
+            EXPECT_EQ(rNext.output.find(bGerman ? "eigenen Ordner" : "own folders"),
+                      std::string::npos)
+                << rNext.output;
+        }
+    }
+}
