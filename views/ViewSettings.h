@@ -10,6 +10,7 @@
 #include "views/GridFields.h"
 #include "views/GroupBy.h"
 #include "views/SortBy.h"
+#include "views/cUnseenSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -145,6 +146,10 @@ private:
     void ReadActions(const platform::xml::Node& oActions);
     void ReadFilter(const platform::xml::Node& oFilter);
     void ReadFields(const platform::xml::Node& oFields);
+    bool KeepUnseenLevels(const platform::xml::Node& oGroups, const platform::xml::Node& oSorts);
+    void TellUnseen() const;
+    cUnseenSettings::Levels GroupLevels() const;
+    cUnseenSettings::Levels SortLevels() const;
     void WriteActions(XmlHandler& oHandler, platform::xml::Node& oReport);
     void WriteFilter(XmlHandler& oHandler, platform::xml::Node& oReport);
     std::shared_ptr<GridField> NewColumnFor(const fieldcatalogue::cField& oField,
@@ -181,6 +186,10 @@ private:
     };
     std::optional<UnreadDate> m_oUnreadFromDate;
     std::optional<UnreadDate> m_oUnreadToDate;
+
+    // What this run could not show of the element the view was read from: it goes back into
+    // the template at every save (see cUnseenSettings).
+    cUnseenSettings m_oUnseen;
 };
 
 } // namespace views
