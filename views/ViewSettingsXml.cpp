@@ -41,18 +41,12 @@ px::Node RequireChild(const px::NodeList& oList, long lPosition)
 // Twips per pixel of the screen the columns are shown on.
 constexpr std::int32_t kTwipsPerPixelX = 15;
 
-// A `Folder` element the view read into its folder list, by its identity.
-struct ReadFolder
-{
-    std::string sIdentity;
-    px::Node oElement;
-};
-
 // Reads the folder descriptors of a `Folders` element into colFolders; an element that lacks
 // an id names no folder and is passed over.
-std::vector<ReadFolder> ReadFolders(const px::Node& oFolders, engine::FolderDataList& colFolders)
+std::vector<cUnseenSettings::ReadElement> ReadFolders(const px::Node& oFolders,
+                                                      engine::FolderDataList& colFolders)
 {
-    std::vector<ReadFolder> vRead;
+    std::vector<cUnseenSettings::ReadElement> vRead;
     for (const px::Node& oFolder : oFolders.ChildNodes()) {
         const px::NodeList oIds = oFolder.ChildNodes();
         const std::string sEntry = XmlHandler::ReadText(At(oIds, 0));
@@ -62,30 +56,27 @@ std::vector<ReadFolder> ReadFolders(const px::Node& oFolders, engine::FolderData
         auto oData = std::make_shared<engine::FolderData>();
         oData->Init(sEntry, sStore, {}, 0, false);
         colFolders.Add(oData);
-        vRead.push_back({cUnseenSettings::FolderIdentity(sEntry, sStore), oFolder});
+        vRead.push_back({oFolder, cUnseenSettings::FolderIdentity(sEntry, sStore), true});
     }
     return vRead;
 }
 
 // The folders read that are no longer in the run's list (the profile does not hold them) stay
-// in the template, each after the nearest folder before it that the run reads.
-void KeepUnseenFolders(const std::vector<ReadFolder>& vRead,
+// in the template.
+void KeepUnseenFolders(std::vector<cUnseenSettings::ReadElement> vRead,
                        const engine::FolderDataList& colFolders, cUnseenSettings& oUnseen)
 {
     std::multiset<std::string> setLeft;
     for (const auto& oData : colFolders)
         if (oData)
             setLeft.insert(cUnseenSettings::FolderIdentity(oData->EntryID(), oData->StoreID()));
-    std::vector<std::string> vBefore;
-    for (const ReadFolder& o : vRead) {
+    for (auto& o : vRead) {
         const auto it = setLeft.find(o.sIdentity);
-        if (it != setLeft.end()) {
+        o.bShown = it != setLeft.end();
+        if (o.bShown)
             setLeft.erase(it);
-            vBefore.insert(vBefore.begin(), o.sIdentity);
-        } else {
-            oUnseen.KeepFolder(o.oElement, vBefore);
-        }
     }
+    oUnseen.KeepFolders(vRead);
 }
 
 } // namespace
@@ -140,8 +131,7 @@ void ViewSettings::ReadReport(const px::Node& oReport)
     ReadActions(RequireChild(oChildren, ++lPos));
 
     m_colFolders = std::make_shared<engine::FolderDataList>();
-    const std::vector<ReadFolder> vFolders =
-        ReadFolders(RequireChild(oChildren, ++lPos), *m_colFolders);
+    auto vFolders = ReadFolders(RequireChild(oChildren, ++lPos), *m_colFolders);
 
     const px::Node oGroupsElement = RequireChild(oChildren, ++lPos);
     const px::NodeList oGroups = oGroupsElement.ChildNodes();
@@ -167,7 +157,7 @@ void ViewSettings::ReadReport(const px::Node& oReport)
     // The folders the store reports gone leave the run's list, not the template.
     rt::ResumeNext oSteps;
     oSteps([&] { oMapiProps->LoadUserProperties(*m_colFolders); });
-    KeepUnseenFolders(vFolders, *m_colFolders, m_oUnseen);
+    KeepUnseenFolders(std::move(vFolders), *m_colFolders, m_oUnseen);
     InitNewGridFields();
     const bool bUnseenLevels = KeepUnseenLevels(oGroupsElement, oSortsElement);
     oMapiProps->PrepareViewFields(*this);
@@ -245,17 +235,15 @@ void ViewSettings::TellUnseen() const
 void ViewSettings::ReadFields(const px::Node& oFieldsElement)
 {
     const auto oMapiProps = RootMapiProps();
+    // A field this run does not know gets no column; the template keeps it where it stands.
+    std::vector<cUnseenSettings::ReadElement> vRead;
     for (const px::Node& oFieldElement : oFieldsElement.ChildNodes()) {
         const px::NodeList o = oFieldElement.ChildNodes();
-        const auto oField = oMapiProps->FindField(XmlHandler::ReadText(At(o, 0)));
-        if (!oField) {
-            // This run shows no column for it; the template keeps it where it stands.
-            std::vector<std::string> vBefore;
-            for (const auto& oColumn : *m_oFields)
-                vBefore.insert(vBefore.begin(), oColumn->Key());
-            m_oUnseen.KeepField(oFieldElement, std::move(vBefore));
+        const std::string sKey = XmlHandler::ReadText(At(o, 0));
+        const auto oField = oMapiProps->FindField(sKey);
+        vRead.push_back({oFieldElement, oField ? oField->Key() : sKey, oField != nullptr});
+        if (!oField)
             continue;
-        }
         auto oColumn = std::make_shared<GridField>();
         oColumn->InitField(oField->Key(), oField->Name(), oField->Caption(),
                            oField->IsUserDefined(), oField->HiddenProperty(),
@@ -272,6 +260,7 @@ void ViewSettings::ReadFields(const px::Node& oFieldsElement)
         m_oUnseen.NoteCalculatedColKey(oColumn->Key(), oColumn->CalculatedColKey());
         m_oFields->Add(oColumn);
     }
+    m_oUnseen.KeepFields(vRead);
 }
 
 px::Node ViewSettings::Update(px::Document& oDoc, XmlHandler& oHandler, px::Node oElement)

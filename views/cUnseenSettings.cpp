@@ -58,14 +58,9 @@ void Rebuild(px::Node& oParent, const std::vector<px::Node>& vOrder)
 using Identity = std::function<std::string(const px::Node&)>;
 using Same = std::function<bool(const std::string&, const std::string&)>;
 
-struct Kept
-{
-    const px::Node& oElement;
-    const std::vector<std::string>& vBefore;
-};
-
-// Puts each kept element after the nearest written one that stood before it when it was read;
-// kept elements that shared that place keep their order.
+// Puts each kept element before the nearest written one that followed it when it was read,
+// else after the nearest one that preceded it, else last; kept elements that share a place keep
+// their order.
 template <typename KeptList>
 void Merge(px::Node& oParent, const KeptList& vKept, const Identity& fnIdentity, const Same& fnSame)
 {
@@ -79,19 +74,25 @@ void Merge(px::Node& oParent, const KeptList& vKept, const Identity& fnIdentity,
                 return i;
         return std::nullopt;
     };
+    const auto placeOf = [&](const auto& oKept) {
+        for (const std::string& sAfter : oKept.vAfter)
+            if (const auto n = findWritten(sAfter))
+                return *n;
+        for (const std::string& sBefore : oKept.vBefore) {
+            if (const auto n = findWritten(sBefore)) {
+                std::size_t nAt = *n + 1;
+                while (nAt < vOrder.size() && vIsKept[nAt])
+                    ++nAt;
+                return nAt;
+            }
+        }
+        return vOrder.size();
+    };
     bool bChanged = false;
     for (const auto& oKept : vKept) {
         if (findWritten(fnIdentity(oKept.oElement)))
             continue;
-        std::size_t nAt = 0;
-        for (const std::string& sBefore : oKept.vBefore) {
-            if (const auto n = findWritten(sBefore)) {
-                nAt = *n + 1;
-                break;
-            }
-        }
-        while (nAt < vOrder.size() && vIsKept[nAt])
-            ++nAt;
+        const std::size_t nAt = placeOf(oKept);
         vOrder.insert(vOrder.begin() + static_cast<std::ptrdiff_t>(nAt), oKept.oElement);
         vIsKept.insert(vIsKept.begin() + static_cast<std::ptrdiff_t>(nAt), true);
         bChanged = true;
@@ -127,9 +128,28 @@ std::string cUnseenSettings::FolderIdentity(const std::string& sEntryID,
     return sEntryID + '\n' + sStoreID;
 }
 
-void cUnseenSettings::KeepField(const px::Node& oField, std::vector<std::string> vBefore)
+std::vector<cUnseenSettings::KeptElement>
+cUnseenSettings::Unshown(const std::vector<ReadElement>& vRead)
 {
-    m_vFields.push_back({oField, std::move(vBefore)});
+    std::vector<KeptElement> vKept;
+    for (std::size_t i = 0; i < vRead.size(); ++i) {
+        if (vRead[i].bShown)
+            continue;
+        KeptElement oKept{vRead[i].oElement, {}, {}};
+        for (std::size_t j = i + 1; j < vRead.size(); ++j)
+            if (vRead[j].bShown)
+                oKept.vAfter.push_back(vRead[j].sIdentity);
+        for (std::size_t j = i; j-- > 0;)
+            if (vRead[j].bShown)
+                oKept.vBefore.push_back(vRead[j].sIdentity);
+        vKept.push_back(std::move(oKept));
+    }
+    return vKept;
+}
+
+void cUnseenSettings::KeepFields(const std::vector<ReadElement>& vRead)
+{
+    m_vFields = Unshown(vRead);
 }
 
 void cUnseenSettings::NoteCalculatedColKey(const std::string& sKey,
@@ -138,9 +158,9 @@ void cUnseenSettings::NoteCalculatedColKey(const std::string& sKey,
     m_vCalculatedColKeys.emplace_back(sKey, sCalculatedColKey);
 }
 
-void cUnseenSettings::KeepFolder(const px::Node& oFolder, std::vector<std::string> vBefore)
+void cUnseenSettings::KeepFolders(const std::vector<ReadElement>& vRead)
 {
-    m_vFolders.push_back({oFolder, std::move(vBefore)});
+    m_vFolders = Unshown(vRead);
 }
 
 void cUnseenSettings::KeepGroups(const px::Node& oGroups, std::vector<std::size_t> vSlots)
@@ -180,18 +200,12 @@ void cUnseenSettings::RestoreFields(px::Node& oFields) const
             }
         }
     }
-    std::vector<Kept> vKept;
-    for (const auto& o : m_vFields)
-        vKept.push_back({o.oElement, o.vBefore});
-    Merge(oFields, vKept, FieldIdentity, SameKey);
+    Merge(oFields, m_vFields, FieldIdentity, SameKey);
 }
 
 void cUnseenSettings::RestoreFolders(px::Node& oFolders) const
 {
-    std::vector<Kept> vKept;
-    for (const auto& o : m_vFolders)
-        vKept.push_back({o.oElement, o.vBefore});
-    Merge(oFolders, vKept, FolderIdentityOf, std::equal_to<std::string>());
+    Merge(oFolders, m_vFolders, FolderIdentityOf, std::equal_to<std::string>());
 }
 
 void cUnseenSettings::RestoreGroups(px::Node& oGroups, const Levels& aNow) const

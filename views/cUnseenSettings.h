@@ -39,17 +39,24 @@ public:
     /// True when the run showed the whole template.
     bool Empty() const;
 
-    /// Keeps a `Field` element the run shows no column for. vBefore: the keys of the columns
-    /// the run shows that stood before it in the template, the nearest first.
-    void KeepField(const platform::xml::Node& oField, std::vector<std::string> vBefore);
+    /// One `Field` or `Folder` element as read, in the template's order: its identity (the
+    /// column's key; see FolderIdentity) and whether the run shows it.
+    struct ReadElement
+    {
+        platform::xml::Node oElement;
+        std::string sIdentity;
+        bool bShown = false;
+    };
+    /// Keeps the `Field` elements of vRead the run shows no column for, each placed by the
+    /// columns the run shows around it.
+    void KeepFields(const std::vector<ReadElement>& vRead);
     /// Notes the key of the grid's value column (`CalculatedColKey`) that the file gave a column
     /// the run shows. The grid numbers its value columns anew in every run, counting only the
     /// columns it shows: while the template holds columns this run does not show, a save
     /// writes the number read, which counts them.
     void NoteCalculatedColKey(const std::string& sKey, const std::string& sCalculatedColKey);
-    /// Keeps a `Folder` element naming a folder the profile does not hold. vBefore: the
-    /// identities (see FolderIdentity) of the folders the run reads that stood before it.
-    void KeepFolder(const platform::xml::Node& oFolder, std::vector<std::string> vBefore);
+    /// As KeepFields, for the `Folder` elements naming folders the profile does not hold.
+    void KeepFolders(const std::vector<ReadElement>& vRead);
     /// Keeps the `Groups` element as read and the slots of its levels that the run switched
     /// off for their unknown fields (ascending).
     void KeepGroups(const platform::xml::Node& oGroups, std::vector<std::size_t> vSlots);
@@ -60,8 +67,9 @@ public:
     void SetPreparedLevels(const Levels& aGroups, const Levels& aSorts);
 
     /// Puts the kept `Field` elements back among the ones a save wrote into oFields, each
-    /// after the nearest column that stood before it and still exists (else first). A kept
-    /// field whose key the save wrote itself (the run has come to know it) is left out.
+    /// before the nearest column that followed it when it was read and still exists, else
+    /// after the nearest one that preceded it, else last. A kept field whose key the save
+    /// wrote itself (the run has come to know it) is left out.
     void RestoreFields(platform::xml::Node& oFields) const;
     /// As RestoreFields, for the `Folder` elements of oFolders.
     void RestoreFolders(platform::xml::Node& oFolders) const;
@@ -87,7 +95,8 @@ private:
     struct KeptElement
     {
         platform::xml::Node oElement;
-        std::vector<std::string> vBefore;
+        std::vector<std::string> vAfter;  // the shown elements that followed it, nearest first
+        std::vector<std::string> vBefore; // the shown elements that preceded it, nearest first
     };
     struct KeptLevels
     {
@@ -96,6 +105,7 @@ private:
         Levels aPrepared;
     };
 
+    static std::vector<KeptElement> Unshown(const std::vector<ReadElement>& vRead);
     static void RestoreLevels(platform::xml::Node& oWritten, const KeptLevels& oKept,
                               const Levels& aNow);
 
