@@ -2,7 +2,6 @@
 // reads the report grid, collapses a group and picks another template. TV_GUI_LANG (en, de)
 // chooses the language; CTest runs the suite once for each and keeps a screenshot of each.
 #include "host/GuiHost.h"
-#include "host/HostTexts.h"
 #include "GuiHostFixture.h"
 #include "gui/ClientWindow.h"
 #include "gui/FormView.h"
@@ -10,6 +9,7 @@
 #include "gui/GridView.h"
 #include "gui/InspectorView.h"
 #include "host/AddInLibrary.h"
+#include "host/HostTexts.h"
 #include "host/ProfileLock.h"
 #include "host/ProfileSetup.h"
 #include "platform/forms/Driver.h"
@@ -249,7 +249,7 @@ TEST_F(GuiHostTest, HelpWithoutABrowserSaysSo)
                                           });
     EXPECT_TRUE(MenuOf(*pView).Click("helpbtn"));
     EXPECT_TRUE(sShown.contains(Language() == "de" ? "konnte nicht angezeigt werden"
-                                                    : "could not be shown"))
+                                                   : "could not be shown"))
         << sShown.toStdString();
     EXPECT_TRUE(sShown.contains("index.html")) << sShown.toStdString();
     EXPECT_TRUE(pView->isVisible());
@@ -284,9 +284,8 @@ TEST_F(GuiHostTest, AFolderThatCannotBeReadIsToldInAMessageAndTheRunEndsWithFive
     EXPECT_TRUE(pView->isVisible());
     // The message gone, the report window is in front again, not the client window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == pView; }))
-        << (QApplication::activeWindow()
-                ? QApplication::activeWindow()->objectName().toStdString()
-                : std::string("no window"));
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                         : std::string("no window"));
     EXPECT_EQ(oHost.RunExitCode(), 5);
     // A save the person asked for fails afterwards (the add-in tells it so): of 4 and 5 the
     // lower wins.
@@ -383,8 +382,7 @@ TEST_F(GuiHostTest, AViewNotSavedAtTheReportWindowsCloseIsToldOnce)
     const bool bGerman = Language() == "de";
     for (const std::string& sSaid :
          {std::string(bGerman ? "NICHT behalten" : "NOT kept"), oReports.string()})
-        EXPECT_TRUE(vShown[0].contains(QString::fromStdString(sSaid)))
-            << vShown[0].toStdString();
+        EXPECT_TRUE(vShown[0].contains(QString::fromStdString(sSaid))) << vShown[0].toStdString();
     oHost.Stop();
     EXPECT_TRUE(fs::is_directory(oReports / "kept"));
 }
@@ -444,7 +442,7 @@ TEST_F(GuiHostTest, APrintThatFailsLaterIsToldInAMessage)
     // The client looks for failed prints on a timer of its loop.
     EXPECT_TRUE(QTest::qWaitFor([&sShown] { return !sShown.isEmpty(); }, 5000));
     EXPECT_TRUE(sShown.contains(Language() == "de" ? "wurde NICHT auf TallymanNull gedruckt"
-                                                    : "was NOT printed on TallymanNull"))
+                                                   : "was NOT printed on TallymanNull"))
         << sShown.toStdString();
     EXPECT_TRUE(sShown.contains("Bericht.xls")) << sShown.toStdString();
     EXPECT_TRUE(pView->isVisible());
@@ -509,6 +507,92 @@ TEST_F(GuiHostTest, AnOldClientShowsTheAddInsToolbarAndItsVersion)
     oHost.Stop();
 }
 
+// The report window closed with its close box saves the view; on a profile that lacks the task
+// or journal folders the template keeps what this run cannot show, byte for byte as the full
+// profile's run left it, and the run names the field it leaves out once.
+TEST_F(GuiHostTest, ClosingTheWindowKeepsWhatTheProfileCannotShowInTheTemplate)
+{
+    MakeSample();
+    const bool bGerman = Language() == "de";
+    const fs::path oSettings = oRoot / "Kestrova" / "Tallyman";
+    const fs::path oReports = oSettings / "reports.xml";
+    const auto readAll = [&oReports] {
+        std::ifstream oIn(oReports, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(oIn), {});
+    };
+    struct Case
+    {
+        const char* sLack;
+        const char* sWhere; // the default store's folders the profile lacks
+        std::string sTemplate;
+        std::string sField; // the field the run leaves out, as the template names it
+    };
+    const std::vector<Case> vCases = {
+        {"tasks", "item_type = 3", bGerman ? "Aufgaben nach Status" : "Tasks by Status",
+         bGerman ? "% erledigt" : "% Complete"},
+        {"journal", "item_type = 4",
+         bGerman ? "Journal nach Firma und Monat" : "Journal by Company and Month",
+         bGerman ? "Eintragstyp" : "Entry Type"},
+    };
+    // Every message box is answered, and its text kept.
+    std::vector<QString> vShown;
+    const std::function<void(QMessageBox&)> answer = [&vShown, &answer](QMessageBox& oBox) {
+        vShown.push_back(oBox.text());
+        guitest::WhenWindowShown<QMessageBox>([](QMessageBox&) { return true; }, answer);
+        oBox.accept();
+    };
+    guitest::WhenWindowShown<QMessageBox>([](QMessageBox&) { return true; }, answer);
+    // Opens the report window, picks the template from the list and closes the window.
+    const auto closeOn = [&](const std::string& sTemplate) {
+        std::ostringstream out;
+        host::GuiHost oHost(oOptions, TV_ADDIN_PATH, out);
+        gui::FormView* pView = OpenReportWindow(oHost);
+        ASSERT_NE(pView, nullptr) << out.str();
+        auto* pList = qobject_cast<QComboBox*>(pView->WidgetOf("cboTemplate"));
+        ASSERT_NE(pList, nullptr);
+        auto& oList = dynamic_cast<pf::ComboBox&>(*pView->Form().FindControl("cboTemplate"));
+        int nAt = -1;
+        for (int i = 0; i < oList.ListCount(); ++i)
+            if (oList.List(i) == sTemplate)
+                nAt = i;
+        ASSERT_GT(nAt, 0) << sTemplate;
+        pList->setFocus();
+        for (int i = 0; i < nAt; ++i)
+            QTest::keyClick(pList, Qt::Key_Down);
+        EXPECT_EQ(oList.Text(), sTemplate);
+        pView->close();
+        EXPECT_TRUE(QTest::qWaitFor([pView] { return !pView->isVisible(); }));
+        oHost.Stop();
+    };
+    // On the full profile first: the templates as a person who moves to another profile has
+    // them.
+    for (const auto& c : vCases)
+        closeOn(c.sTemplate);
+    const std::string sBefore = readAll();
+    ASSERT_FALSE(sBefore.empty());
+    for (const auto& c : vCases) {
+        SCOPED_TRACE(c.sLack);
+        const fs::path oProfile = oRoot / ("lacks-" + std::string(c.sLack));
+        fs::copy(oSettings / "SampleProfile", oProfile, fs::copy_options::recursive);
+        fs::remove(oProfile / "tallyman.lock");
+        const std::string sFolders = "(SELECT id FROM folders WHERE " + std::string(c.sWhere) + ")";
+        ASSERT_EQ(std::system(("sqlite3 '" + (oProfile / "store1.db").string() +
+                               "' 'DELETE FROM items WHERE folder_id IN " + sFolders +
+                               "; DELETE FROM folders WHERE " + c.sWhere + "'")
+                                  .c_str()),
+                  0);
+        oOptions.sProfile = oProfile.string();
+        vShown.clear();
+        closeOn(c.sTemplate);
+        oOptions.sProfile.clear();
+        EXPECT_EQ(readAll(), sBefore);
+        const auto nNamed = std::count_if(vShown.begin(), vShown.end(), [&](const QString& s) {
+            return s.contains(QString::fromStdString(c.sField));
+        });
+        EXPECT_EQ(nNamed, 1) << QStringList(vShown.begin(), vShown.end()).join("\n").toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -537,7 +621,8 @@ TEST(GuiHostNoDisplayTest, SaysSoInOneLineAndPointsToTheTextMode)
         SCOPED_TRACE(c.sName);
         // Whatever this run shows its windows on is put aside for the call.
         std::vector<std::pair<std::string, std::string>> vSaved;
-        for (const char* sName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        for (const char* sName :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
             if (const char* sValue = std::getenv(sName)) {
                 vSaved.emplace_back(sName, sValue);
                 unsetenv(sName);
