@@ -165,6 +165,8 @@ TEST_F(UnseenSettingsTest, WhatTheRunCannotShowIsWrittenBackAsItWasReadWhereverT
              MapiProps().PrepareViewFields(oView);
              for (const auto& oColumn : *oView.Fields())
                  oColumn->SetWidth(oColumn->Width());
+             // This run's grid numbers Duration's value column first: it shows no other.
+             oView.Fields()->Item(rt::Variant("Duration"))->SetCalculatedColKey("c1");
          },
          sFile},
         {"the view dialog's copy written back",
