@@ -2,6 +2,7 @@
 // reads the report grid, collapses a group and picks another template. TV_GUI_LANG (en, de)
 // chooses the language; CTest runs the suite once for each and keeps a screenshot of each.
 #include "host/GuiHost.h"
+#include "host/HostTexts.h"
 #include "GuiHostFixture.h"
 #include "gui/ClientWindow.h"
 #include "gui/FormView.h"
@@ -9,7 +10,6 @@
 #include "gui/GridView.h"
 #include "gui/InspectorView.h"
 #include "host/AddInLibrary.h"
-#include "host/HostTexts.h"
 #include "host/ProfileLock.h"
 #include "host/ProfileSetup.h"
 #include "platform/forms/Driver.h"
@@ -249,7 +249,7 @@ TEST_F(GuiHostTest, HelpWithoutABrowserSaysSo)
                                           });
     EXPECT_TRUE(MenuOf(*pView).Click("helpbtn"));
     EXPECT_TRUE(sShown.contains(Language() == "de" ? "konnte nicht angezeigt werden"
-                                                   : "could not be shown"))
+                                                    : "could not be shown"))
         << sShown.toStdString();
     EXPECT_TRUE(sShown.contains("index.html")) << sShown.toStdString();
     EXPECT_TRUE(pView->isVisible());
@@ -284,8 +284,9 @@ TEST_F(GuiHostTest, AFolderThatCannotBeReadIsToldInAMessageAndTheRunEndsWithFive
     EXPECT_TRUE(pView->isVisible());
     // The message gone, the report window is in front again, not the client window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == pView; }))
-        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
-                                         : std::string("no window"));
+        << (QApplication::activeWindow()
+                ? QApplication::activeWindow()->objectName().toStdString()
+                : std::string("no window"));
     EXPECT_EQ(oHost.RunExitCode(), 5);
     // A save the person asked for fails afterwards (the add-in tells it so): of 4 and 5 the
     // lower wins.
@@ -382,7 +383,8 @@ TEST_F(GuiHostTest, AViewNotSavedAtTheReportWindowsCloseIsToldOnce)
     const bool bGerman = Language() == "de";
     for (const std::string& sSaid :
          {std::string(bGerman ? "NICHT behalten" : "NOT kept"), oReports.string()})
-        EXPECT_TRUE(vShown[0].contains(QString::fromStdString(sSaid))) << vShown[0].toStdString();
+        EXPECT_TRUE(vShown[0].contains(QString::fromStdString(sSaid)))
+            << vShown[0].toStdString();
     oHost.Stop();
     EXPECT_TRUE(fs::is_directory(oReports / "kept"));
 }
@@ -442,7 +444,7 @@ TEST_F(GuiHostTest, APrintThatFailsLaterIsToldInAMessage)
     // The client looks for failed prints on a timer of its loop.
     EXPECT_TRUE(QTest::qWaitFor([&sShown] { return !sShown.isEmpty(); }, 5000));
     EXPECT_TRUE(sShown.contains(Language() == "de" ? "wurde NICHT auf TallymanNull gedruckt"
-                                                   : "was NOT printed on TallymanNull"))
+                                                    : "was NOT printed on TallymanNull"))
         << sShown.toStdString();
     EXPECT_TRUE(sShown.contains("Bericht.xls")) << sShown.toStdString();
     EXPECT_TRUE(pView->isVisible());
@@ -621,8 +623,7 @@ TEST(GuiHostNoDisplayTest, SaysSoInOneLineAndPointsToTheTextMode)
         SCOPED_TRACE(c.sName);
         // Whatever this run shows its windows on is put aside for the call.
         std::vector<std::pair<std::string, std::string>> vSaved;
-        for (const char* sName :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        for (const char* sName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
             if (const char* sValue = std::getenv(sName)) {
                 vSaved.emplace_back(sName, sValue);
                 unsetenv(sName);
