@@ -117,10 +117,12 @@ public:
     /// Reads the name from a `Report` element and keeps the element; raises 91 for a null
     /// element or one without children.
     void LoadPartly(const platform::xml::Node& oElement);
-    /// Reads every other setting from the kept element (see the report-definition file).
+    /// Reads every other setting from the kept element (see the report-definition file). What
+    /// this run cannot show (columns and levels on fields its catalogue does not know, folders
+    /// its profile does not hold) is left out of the view, kept beside it and told once.
     void LoadCompletely();
-    /// Writes the view into oElement and returns it; a view never loaded returns its kept
-    /// element unchanged.
+    /// Writes the view into oElement and returns it, with what this run could not show put
+    /// back as it was read; a view never loaded returns its kept element unchanged.
     platform::xml::Node Update(platform::xml::Document& oDoc, XmlHandler& oHandler,
                                platform::xml::Node oElement);
     /// Makes this view carry the settings of oSource (see the view copy).
