@@ -351,6 +351,7 @@ void ViewSettings::Init()
         m_oFilter = std::make_shared<engine::Filter>();
         m_oUnreadFromDate.reset();
         m_oUnreadToDate.reset();
+        m_oUnseen.Clear();
         m_bDisplayResultsOnly = false;
         m_bDontShowTime = false;
         m_bInitialised = true;

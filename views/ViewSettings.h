@@ -10,6 +10,7 @@
 #include "views/GridFields.h"
 #include "views/GroupBy.h"
 #include "views/SortBy.h"
+#include "views/cUnseenSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -116,10 +117,12 @@ public:
     /// Reads the name from a `Report` element and keeps the element; raises 91 for a null
     /// element or one without children.
     void LoadPartly(const platform::xml::Node& oElement);
-    /// Reads every other setting from the kept element (see the report-definition file).
+    /// Reads every other setting from the kept element (see the report-definition file). What
+    /// this run cannot show (columns and levels on fields its catalogue does not know, folders
+    /// its profile does not hold) is left out of the view, kept beside it and told once.
     void LoadCompletely();
-    /// Writes the view into oElement and returns it; a view never loaded returns its kept
-    /// element unchanged.
+    /// Writes the view into oElement and returns it, with what this run could not show put
+    /// back as it was read; a view never loaded returns its kept element unchanged.
     platform::xml::Node Update(platform::xml::Document& oDoc, XmlHandler& oHandler,
                                platform::xml::Node oElement);
     /// Makes this view carry the settings of oSource (see the view copy).
@@ -145,6 +148,10 @@ private:
     void ReadActions(const platform::xml::Node& oActions);
     void ReadFilter(const platform::xml::Node& oFilter);
     void ReadFields(const platform::xml::Node& oFields);
+    bool KeepUnseenLevels(const platform::xml::Node& oGroups, const platform::xml::Node& oSorts);
+    void TellUnseen() const;
+    cUnseenSettings::Levels GroupLevels() const;
+    cUnseenSettings::Levels SortLevels() const;
     void WriteActions(XmlHandler& oHandler, platform::xml::Node& oReport);
     void WriteFilter(XmlHandler& oHandler, platform::xml::Node& oReport);
     std::shared_ptr<GridField> NewColumnFor(const fieldcatalogue::cField& oField,
@@ -181,6 +188,10 @@ private:
     };
     std::optional<UnreadDate> m_oUnreadFromDate;
     std::optional<UnreadDate> m_oUnreadToDate;
+
+    // What this run could not show of the element the view was read from: it goes back into
+    // the template at every save (see cUnseenSettings).
+    cUnseenSettings m_oUnseen;
 };
 
 } // namespace views

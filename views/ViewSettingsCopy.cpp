@@ -43,6 +43,10 @@ void ViewSettings::Copy(ViewSettings& oSource)
             m_oXmlNode = oSource.XmlNode();
             m_lFileVersion = oSource.m_lFileVersion;
             m_colFolders = CopyFolderDataCollection(*oSource.Folders());
+            // What the source's run could not show (known once the source is loaded) goes
+            // with the copy: a dialog's copy written back, or a template copied in the
+            // manager, keeps it.
+            m_oUnseen = oSource.m_oUnseen;
             m_bCalculateItemsCount = oSource.CalculateItemsCount();
             m_bDisplayFunctionName = oSource.DisplayFunctionName();
             m_bDisplayResultsOnly = oSource.DisplayResultsOnly();

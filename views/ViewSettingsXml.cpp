@@ -11,6 +11,9 @@
 #include "views/XmlHandler.h"
 #include "views/cMapiProps.h"
 
+#include <set>
+#include <vector>
+
 namespace views {
 
 namespace rt = platform::runtime;
@@ -37,6 +40,44 @@ px::Node RequireChild(const px::NodeList& oList, long lPosition)
 
 // Twips per pixel of the screen the columns are shown on.
 constexpr std::int32_t kTwipsPerPixelX = 15;
+
+// Reads the folder descriptors of a `Folders` element into colFolders; an element that lacks
+// an id names no folder and is passed over.
+std::vector<cUnseenSettings::ReadElement> ReadFolders(const px::Node& oFolders,
+                                                      engine::FolderDataList& colFolders)
+{
+    std::vector<cUnseenSettings::ReadElement> vRead;
+    for (const px::Node& oFolder : oFolders.ChildNodes()) {
+        const px::NodeList oIds = oFolder.ChildNodes();
+        const std::string sEntry = XmlHandler::ReadText(At(oIds, 0));
+        const std::string sStore = XmlHandler::ReadText(At(oIds, 1));
+        if (sEntry.empty() || sStore.empty())
+            continue;
+        auto oData = std::make_shared<engine::FolderData>();
+        oData->Init(sEntry, sStore, {}, 0, false);
+        colFolders.Add(oData);
+        vRead.push_back({oFolder, cUnseenSettings::FolderIdentity(sEntry, sStore), true});
+    }
+    return vRead;
+}
+
+// The folders read that are no longer in the run's list (the profile does not hold them) stay
+// in the template.
+void KeepUnseenFolders(std::vector<cUnseenSettings::ReadElement> vRead,
+                       const engine::FolderDataList& colFolders, cUnseenSettings& oUnseen)
+{
+    std::multiset<std::string> setLeft;
+    for (const auto& oData : colFolders)
+        if (oData)
+            setLeft.insert(cUnseenSettings::FolderIdentity(oData->EntryID(), oData->StoreID()));
+    for (auto& o : vRead) {
+        const auto it = setLeft.find(o.sIdentity);
+        o.bShown = it != setLeft.end();
+        if (o.bShown)
+            setLeft.erase(it);
+    }
+    oUnseen.KeepFolders(vRead);
+}
 
 } // namespace
 
@@ -79,6 +120,7 @@ void ViewSettings::ReadReport(const px::Node& oReport)
     if (!oMapiProps)
         rt::Raise(rt::errors::ObjectNotSet);
     LoadDefaultProperties();
+    m_oUnseen.Clear();
     const px::NodeList oChildren = oReport.ChildNodes();
     long lPos = 0;
     m_bCalculateItemsCount = XmlHandler::ReadBool(At(oChildren, ++lPos));
@@ -88,20 +130,11 @@ void ViewSettings::ReadReport(const px::Node& oReport)
         m_bDontShowTime = XmlHandler::ReadBool(At(oChildren, ++lPos));
     ReadActions(RequireChild(oChildren, ++lPos));
 
-    const px::NodeList oFolders = RequireChild(oChildren, ++lPos).ChildNodes();
     m_colFolders = std::make_shared<engine::FolderDataList>();
-    for (const px::Node& oFolder : oFolders) {
-        const px::NodeList oIds = oFolder.ChildNodes();
-        const std::string sEntry = XmlHandler::ReadText(At(oIds, 0));
-        const std::string sStore = XmlHandler::ReadText(At(oIds, 1));
-        if (sEntry.empty() || sStore.empty())
-            continue;
-        auto oData = std::make_shared<engine::FolderData>();
-        oData->Init(sEntry, sStore, {}, 0, false);
-        m_colFolders->Add(oData);
-    }
+    auto vFolders = ReadFolders(RequireChild(oChildren, ++lPos), *m_colFolders);
 
-    const px::NodeList oGroups = RequireChild(oChildren, ++lPos).ChildNodes();
+    const px::Node oGroupsElement = RequireChild(oChildren, ++lPos);
+    const px::NodeList oGroups = oGroupsElement.ChildNodes();
     for (long i = 0; i < oGroups.Length() && i < 3; ++i) {
         const px::NodeList o = oGroups.Item(i).ChildNodes();
         GroupBy& oLevel = *m_aGroupBy[static_cast<std::size_t>(i)];
@@ -110,7 +143,8 @@ void ViewSettings::ReadReport(const px::Node& oReport)
         oLevel.DateGroupBy = XmlHandler::ReadLong(At(o, 2));
         oLevel.SortOrder = XmlHandler::ReadLong(At(o, 3));
     }
-    const px::NodeList oSorts = RequireChild(oChildren, ++lPos).ChildNodes();
+    const px::Node oSortsElement = RequireChild(oChildren, ++lPos);
+    const px::NodeList oSorts = oSortsElement.ChildNodes();
     for (long i = 0; i < oSorts.Length() && i < 3; ++i) {
         const px::NodeList o = oSorts.Item(i).ChildNodes();
         SortBy& oLevel = *m_aSortBy[static_cast<std::size_t>(i)];
@@ -120,21 +154,94 @@ void ViewSettings::ReadReport(const px::Node& oReport)
     }
 
     // The user-defined fields of the view's folders; a failure here does not stop the load.
+    // The folders the store reports gone leave the run's list, not the template.
     rt::ResumeNext oSteps;
     oSteps([&] { oMapiProps->LoadUserProperties(*m_colFolders); });
+    KeepUnseenFolders(std::move(vFolders), *m_colFolders, m_oUnseen);
     InitNewGridFields();
+    const bool bUnseenLevels = KeepUnseenLevels(oGroupsElement, oSortsElement);
     oMapiProps->PrepareViewFields(*this);
+    if (bUnseenLevels) {
+        // The preparation closes one gap per pass, and the report window prepares the view
+        // again: the gaps the unknown levels left are closed now, so that the levels stay as
+        // noted below until the person changes them.
+        SortSettings();
+        SortSettings();
+    }
+    m_oUnseen.SetPreparedLevels(GroupLevels(), SortLevels());
 
     ReadFields(RequireChild(oChildren, ++lPos));
     ReadFilter(RequireChild(oChildren, ++lPos));
+    TellUnseen();
+}
+
+bool ViewSettings::KeepUnseenLevels(const px::Node& oGroups, const px::Node& oSorts)
+{
+    // A level on a field this run does not know is switched off by the preparation; the
+    // template keeps it.
+    const auto oMapiProps = RootMapiProps();
+    const auto unknown = [&](bool bApply, const std::string& sKey) {
+        return bApply && !oMapiProps->FindField(sKey);
+    };
+    std::vector<std::size_t> vGroups;
+    std::vector<std::size_t> vSorts;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (unknown(m_aGroupBy[i]->Apply(), m_aGroupBy[i]->ColKey))
+            vGroups.push_back(i);
+        if (unknown(m_aSortBy[i]->Apply, m_aSortBy[i]->ColKey))
+            vSorts.push_back(i);
+    }
+    const bool bAny = !vGroups.empty() || !vSorts.empty();
+    if (!vGroups.empty())
+        m_oUnseen.KeepGroups(oGroups, std::move(vGroups));
+    if (!vSorts.empty())
+        m_oUnseen.KeepSorts(oSorts, std::move(vSorts));
+    return bAny;
+}
+
+cUnseenSettings::Levels ViewSettings::GroupLevels() const
+{
+    cUnseenSettings::Levels a;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const GroupBy& o = *m_aGroupBy[i];
+        a[i] = {o.Apply(), o.ColKey, o.SortOrder, o.DateGroupBy};
+    }
+    return a;
+}
+
+cUnseenSettings::Levels ViewSettings::SortLevels() const
+{
+    cUnseenSettings::Levels a;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const SortBy& o = *m_aSortBy[i];
+        a[i] = {o.Apply, o.ColKey, o.SortOrder, 0};
+    }
+    return a;
+}
+
+void ViewSettings::TellUnseen() const
+{
+    const std::vector<std::string> vFields = m_oUnseen.FieldNames();
+    const std::size_t nFolders = m_oUnseen.FolderCount();
+    if (vFields.empty() && nFolders == 0)
+        return;
+    rt::ResumeNext oSteps;
+    oSteps([&] {
+        if (const auto oMapiProps = RootMapiProps())
+            oMapiProps->TellUnseen(m_sName, vFields, nFolders);
+    });
 }
 
 void ViewSettings::ReadFields(const px::Node& oFieldsElement)
 {
     const auto oMapiProps = RootMapiProps();
+    // A field this run does not know gets no column; the template keeps it where it stands.
+    std::vector<cUnseenSettings::ReadElement> vRead;
     for (const px::Node& oFieldElement : oFieldsElement.ChildNodes()) {
         const px::NodeList o = oFieldElement.ChildNodes();
-        const auto oField = oMapiProps->FindField(XmlHandler::ReadText(At(o, 0)));
+        const std::string sKey = XmlHandler::ReadText(At(o, 0));
+        const auto oField = oMapiProps->FindField(sKey);
+        vRead.push_back({oFieldElement, oField ? oField->Key() : sKey, oField != nullptr});
         if (!oField)
             continue;
         auto oColumn = std::make_shared<GridField>();
@@ -150,8 +257,10 @@ void ViewSettings::ReadFields(const px::Node& oFieldsElement)
         oColumn->SetWidth(XmlHandler::ReadLong(At(o, 5)));
         oColumn->SetCalculation(XmlHandler::ReadLong(At(o, 6)));
         oColumn->SetCalculatedColKey(XmlHandler::ReadText(At(o, 7)));
+        m_oUnseen.NoteCalculatedColKey(oColumn->Key(), oColumn->CalculatedColKey());
         m_oFields->Add(oColumn);
     }
+    m_oUnseen.KeepFields(vRead);
 }
 
 px::Node ViewSettings::Update(px::Document& oDoc, XmlHandler& oHandler, px::Node oElement)
@@ -187,6 +296,7 @@ px::Node ViewSettings::Update(px::Document& oDoc, XmlHandler& oHandler, px::Node
             oHandler.AddElement(oFolder, "EntryID", rt::Variant(oData->EntryID()));
             oHandler.AddElement(oFolder, "StoreID", rt::Variant(oData->StoreID()));
         }
+        m_oUnseen.RestoreFolders(oFolders);
         px::Node oGroups = oHandler.AddElement(oElement, "Groups", {});
         for (const auto& oLevel : m_aGroupBy) {
             px::Node o = oHandler.AddElement(oGroups, "GroupBy", {});
@@ -195,6 +305,7 @@ px::Node ViewSettings::Update(px::Document& oDoc, XmlHandler& oHandler, px::Node
             oHandler.AddElement(o, "DateGroupBy", rt::Variant(oLevel->DateGroupBy));
             oHandler.AddElement(o, "SortOrdner", rt::Variant(oLevel->SortOrder));
         }
+        m_oUnseen.RestoreGroups(oGroups, GroupLevels());
         px::Node oSorts = oHandler.AddElement(oElement, "Sorts", {});
         for (const auto& oLevel : m_aSortBy) {
             px::Node o = oHandler.AddElement(oSorts, "SortBy", {});
@@ -202,6 +313,7 @@ px::Node ViewSettings::Update(px::Document& oDoc, XmlHandler& oHandler, px::Node
             oHandler.AddElement(o, "ColKey", rt::Variant(oLevel->ColKey));
             oHandler.AddElement(o, "SortOrdner", rt::Variant(oLevel->SortOrder));
         }
+        m_oUnseen.RestoreSorts(oSorts, SortLevels());
         if (!m_oFields)
             rt::Raise(rt::errors::ObjectNotSet);
         px::Node oFields = oHandler.AddElement(oElement, "Fields", {});
@@ -216,6 +328,7 @@ px::Node ViewSettings::Update(px::Document& oDoc, XmlHandler& oHandler, px::Node
             oHandler.AddElement(o, "Calculation", rt::Variant(oColumn->Calculation()));
             oHandler.AddElement(o, "CalculatedColKey", rt::Variant(oColumn->CalculatedColKey()));
         }
+        m_oUnseen.RestoreFields(oFields);
         WriteFilter(oHandler, oElement);
         m_oXmlNode = oElement;
         m_lFileVersion = kReportFileVersion;

@@ -30,6 +30,13 @@ constexpr const char* kModule = "cMapiProps";
 // with one (#1 its name).
 constexpr long kResNoDefaultFolder = 2381;
 constexpr long kResStandInFolder = 2382;
+// A template holds what this run cannot show (#0 the template, #1 the lines below), the fields
+// the catalogue does not know (#0), the number of folders the profile does not hold (#0), and
+// how a field's name is quoted.
+constexpr long kResUnseen = 2383;
+constexpr long kResUnseenFields = 2384;
+constexpr long kResUnseenFolders = 2385;
+constexpr long kResQuoted = 2386;
 constexpr int kExclamation = 48;
 
 std::weak_ptr<cMapiProps>& RootCache()
@@ -194,6 +201,32 @@ void cMapiProps::TellMissingFolder(std::int32_t lFolderType, const std::string& 
             : common::ErrorObject::FillPlaceholdersOnce(
                   common::modLanguage::GetResString(kResStandInFolder), {sWhy, sStandIn});
     platform::forms::MsgBox(sText, kExclamation, common::ThisDeliverable().sAppTitle);
+}
+
+void cMapiProps::TellUnseen(const std::string& sTemplate, const std::vector<std::string>& vFields,
+                            std::size_t nFolders)
+{
+    // Each load of the template finds the same; the user hears of it once.
+    if ((vFields.empty() && nFolders == 0) || !m_setToldUnseen.insert(sTemplate).second)
+        return;
+    const auto fill = [](long lId, const std::vector<std::string>& vArgs) {
+        return common::ErrorObject::FillPlaceholdersOnce(common::modLanguage::GetResString(lId),
+                                                         vArgs);
+    };
+    std::vector<std::string> vLines;
+    if (!vFields.empty()) {
+        std::string sNames;
+        for (const std::string& sName : vFields)
+            sNames += (sNames.empty() ? "" : ", ") + fill(kResQuoted, {sName});
+        vLines.push_back(fill(kResUnseenFields, {sNames}));
+    }
+    if (nFolders > 0)
+        vLines.push_back(fill(kResUnseenFolders, {std::to_string(nFolders)}));
+    std::string sWhat;
+    for (const std::string& sLine : vLines)
+        sWhat += (sWhat.empty() ? "" : "\r\n") + sLine;
+    platform::forms::MsgBox(fill(kResUnseen, {sTemplate, sWhat}), kExclamation,
+                            common::ThisDeliverable().sAppTitle);
 }
 
 void cMapiProps::LoadUserProperties(engine::FolderDataList& colFolders)

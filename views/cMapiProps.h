@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform::mapi {
 class Folder;
@@ -59,6 +60,12 @@ public:
     /// Removes the view's columns with unknown keys, switches off levels on unknown keys and
     /// moves the applied levels up. Never throws.
     void PrepareViewFields(ViewSettings& oView) const;
+    /// Tells the user, once in the cache's life for each template name, that the template holds
+    /// what this run cannot show: the fields its catalogue does not know (vFields, named as
+    /// the template names them) and nFolders folders the profile does not hold; they are left
+    /// out of the report and the template keeps them.
+    void TellUnseen(const std::string& sTemplate, const std::vector<std::string>& vFields,
+                    std::size_t nFolders);
     /// (Re)loads the three built-in catalogues. Raises 91 without a field catalogue, keeping
     /// the previous catalogues.
     void LoadStandardProperties();
@@ -106,6 +113,8 @@ private:
     std::int32_t m_lChunkSize = 100;
     /// The kinds of default folder the user was told the profile lacks.
     std::set<std::int32_t> m_setToldMissing;
+    /// The templates the user was told hold what this run cannot show.
+    std::set<std::string> m_setToldUnseen;
 };
 
 /// The cache of the add-in's root object, or null before start-up has made one.

@@ -509,6 +509,92 @@ TEST_F(GuiHostTest, AnOldClientShowsTheAddInsToolbarAndItsVersion)
     oHost.Stop();
 }
 
+// The report window closed with its close box saves the view; on a profile that lacks the task
+// or journal folders the template keeps what this run cannot show, byte for byte as the full
+// profile's run left it, and the run names the field it leaves out once.
+TEST_F(GuiHostTest, ClosingTheWindowKeepsWhatTheProfileCannotShowInTheTemplate)
+{
+    MakeSample();
+    const bool bGerman = Language() == "de";
+    const fs::path oSettings = oRoot / "Kestrova" / "Tallyman";
+    const fs::path oReports = oSettings / "reports.xml";
+    const auto readAll = [&oReports] {
+        std::ifstream oIn(oReports, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(oIn), {});
+    };
+    struct Case
+    {
+        const char* sLack;
+        const char* sWhere; // the default store's folders the profile lacks
+        std::string sTemplate;
+        std::string sField; // the field the run leaves out, as the template names it
+    };
+    const std::vector<Case> vCases = {
+        {"tasks", "item_type = 3", bGerman ? "Aufgaben nach Status" : "Tasks by Status",
+         bGerman ? "% erledigt" : "% Complete"},
+        {"journal", "item_type = 4",
+         bGerman ? "Journal nach Firma und Monat" : "Journal by Company and Month",
+         bGerman ? "Eintragstyp" : "Entry Type"},
+    };
+    // Every message box is answered, and its text kept.
+    std::vector<QString> vShown;
+    const std::function<void(QMessageBox&)> answer = [&vShown, &answer](QMessageBox& oBox) {
+        vShown.push_back(oBox.text());
+        guitest::WhenWindowShown<QMessageBox>([](QMessageBox&) { return true; }, answer);
+        oBox.accept();
+    };
+    guitest::WhenWindowShown<QMessageBox>([](QMessageBox&) { return true; }, answer);
+    // Opens the report window, picks the template from the list and closes the window.
+    const auto closeOn = [&](const std::string& sTemplate) {
+        std::ostringstream out;
+        host::GuiHost oHost(oOptions, TV_ADDIN_PATH, out);
+        gui::FormView* pView = OpenReportWindow(oHost);
+        ASSERT_NE(pView, nullptr) << out.str();
+        auto* pList = qobject_cast<QComboBox*>(pView->WidgetOf("cboTemplate"));
+        ASSERT_NE(pList, nullptr);
+        auto& oList = dynamic_cast<pf::ComboBox&>(*pView->Form().FindControl("cboTemplate"));
+        int nAt = -1;
+        for (int i = 0; i < oList.ListCount(); ++i)
+            if (oList.List(i) == sTemplate)
+                nAt = i;
+        ASSERT_GT(nAt, 0) << sTemplate;
+        pList->setFocus();
+        for (int i = 0; i < nAt; ++i)
+            QTest::keyClick(pList, Qt::Key_Down);
+        EXPECT_EQ(oList.Text(), sTemplate);
+        pView->close();
+        EXPECT_TRUE(QTest::qWaitFor([pView] { return !pView->isVisible(); }));
+        oHost.Stop();
+    };
+    // On the full profile first: the templates as a person who moves to another profile has
+    // them.
+    for (const auto& c : vCases)
+        closeOn(c.sTemplate);
+    const std::string sBefore = readAll();
+    ASSERT_FALSE(sBefore.empty());
+    for (const auto& c : vCases) {
+        SCOPED_TRACE(c.sLack);
+        const fs::path oProfile = oRoot / ("lacks-" + std::string(c.sLack));
+        fs::copy(oSettings / "SampleProfile", oProfile, fs::copy_options::recursive);
+        fs::remove(oProfile / "tallyman.lock");
+        const std::string sFolders = "(SELECT id FROM folders WHERE " + std::string(c.sWhere) + ")";
+        ASSERT_EQ(std::system(("sqlite3 '" + (oProfile / "store1.db").string() +
+                               "' 'DELETE FROM items WHERE folder_id IN " + sFolders +
+                               "; DELETE FROM folders WHERE " + c.sWhere + "'")
+                                  .c_str()),
+                  0);
+        oOptions.sProfile = oProfile.string();
+        vShown.clear();
+        closeOn(c.sTemplate);
+        oOptions.sProfile.clear();
+        EXPECT_EQ(readAll(), sBefore);
+        const auto nNamed = std::count_if(vShown.begin(), vShown.end(), [&](const QString& s) {
+            return s.contains(QString::fromStdString(c.sField));
+        });
+        EXPECT_EQ(nNamed, 1) << QStringList(vShown.begin(), vShown.end()).join("\n").toStdString();
+    }
+}
+
 } // namespace
 
 namespace {

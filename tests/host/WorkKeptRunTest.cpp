@@ -71,6 +71,28 @@ int Occurrences(const std::string& sText, const std::string& sPart)
     return n;
 }
 
+// The `Report` element of the template named sName in a report-definition text; "" when there
+// is none.
+std::string ReportOf(const std::string& sText, const std::string& sName)
+{
+    const auto nName = sText.find("<Report><Name>" + sName + "</Name>");
+    if (nName == std::string::npos)
+        return {};
+    const auto nEnd = sText.find("</Report>", nName) + std::string("</Report>").size();
+    return sText.substr(nName, nEnd - nName);
+}
+
+// sText with sPart (which it holds once) moved to just before sBefore.
+std::string Moved(std::string sText, const std::string& sPart, const std::string& sBefore)
+{
+    const auto nAt = sText.find(sPart);
+    EXPECT_NE(nAt, std::string::npos) << sPart;
+    if (nAt == std::string::npos)
+        return sText;
+    sText.erase(nAt, sPart.size());
+    return sText.insert(sText.find(sBefore), sPart);
+}
+
 class WorkKeptRunTest : public host_test::HostRunFixture
 {
 protected:
@@ -690,6 +712,131 @@ TEST_F(WorkKeptRunTest, FoldersOfADamagedStoreAreNamedWithWhyAndTheRunEndsWithFi
     const auto r = Run("--lang en " + sFolders);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("Not every folder"), std::string::npos) << r.output;
+}
+
+// What a profile cannot show stays in the template: every kind of folder a profile can lack
+// (the default calendar, task and journal folders, folders a template names), crossed with
+// every template of the sample and the two saves of the terminal (the window closed by exit,
+// the template manager's OK). The report definitions stay byte for byte as the full profile's
+// runs left them, apart from what the person changed: the manager's OK files the template
+// last, and a column the person takes away in the field chooser is hidden and put last.
+void CheckWhatAProfileCannotShowStays(const fs::path& oHome, const std::string& sLanguage,
+                                      const std::vector<std::string>& vTemplates,
+                                      const std::string& sSubject, const std::string& sSaid)
+{
+    const auto run = [&](const std::string& sArgs, const std::string& sAnswers) {
+        const fs::path oAnswers = oHome / "answers.txt";
+        WriteAll(oAnswers, sAnswers);
+        return host_test::RunTallyman(oHome, "--lang " + sLanguage + " " + sArgs + " --answers '" +
+                                                 oAnswers.string() + "'");
+    };
+    const fs::path oSettings = oHome / "Kestrova" / "Tallyman";
+    const fs::path oReports = oSettings / "reports.xml";
+    // The sample in the person's language, each template opened and closed once on the full
+    // profile, as a person who then moves to another profile has.
+    for (const std::string& sTemplate : vTemplates) {
+        const auto r = run("--template '" + sTemplate + "'", "exit\n");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    const std::string sBefore = ReadAll(oReports);
+    ASSERT_NE(ReportOf(sBefore, vTemplates.back()), "");
+
+    struct Lack
+    {
+        const char* sName;
+        const char* sWhere; // the default store's folders the profile lacks
+        bool bLoads;        // whether this run can read the templates at all
+    };
+    const std::vector<Lack> vLacks = {
+        {"calendar", "item_type = 1", false},
+        {"tasks", "item_type = 3", true},
+        {"journal", "item_type = 4", true},
+        {"folders the templates name", "name IN ('Projekte', 'Privat')", true},
+    };
+    for (const Lack& oLack : vLacks) {
+        SCOPED_TRACE(oLack.sName);
+        const fs::path oProfile = oHome / ("lacks " + std::string(oLack.sName));
+        fs::copy(oSettings / "SampleProfile", oProfile, fs::copy_options::recursive);
+        fs::remove(oProfile / "tallyman.lock");
+        const std::string sFolders =
+            "(SELECT id FROM folders WHERE " + std::string(oLack.sWhere) + ")";
+        const auto rDelete =
+            host_test::RunShell("sqlite3 \"" + (oProfile / "store1.db").string() +
+                                "\" \"DELETE FROM items WHERE folder_id IN " + sFolders +
+                                "; DELETE FROM user_fields WHERE folder_id IN " + sFolders +
+                                "; DELETE FROM folders WHERE " + oLack.sWhere + "\"");
+        ASSERT_EQ(rDelete.exitCode, 0) << rDelete.output;
+        const std::string sProfile = "--profile '" + oProfile.string() + "'";
+        for (const std::string& sTemplate : vTemplates) {
+            SCOPED_TRACE(sTemplate);
+            const std::string sShown = sProfile + " --template '" + sTemplate + "'";
+            WriteAll(oReports, sBefore);
+            const auto rExit = run(sShown, "exit\n");
+            EXPECT_EQ(rExit.exitCode, 0) << rExit.output;
+            EXPECT_EQ(ReadAll(oReports), sBefore) << "exit\n" << rExit.output;
+
+            WriteAll(oReports, sBefore);
+            const std::string sEdit = "templates\nselect fg " + sTemplate + "\nclick cmdEdit\n";
+            const auto rManager = oLack.bLoads
+                                      ? run(sShown, sEdit + "click cmdOK\nclick cmdClose\nquit\n")
+                                      : run(sShown, sEdit + "click cmdOK\nclick cmdCancel\n"
+                                                            "click cmdClose\nquit\n");
+            EXPECT_EQ(rManager.exitCode, 0) << rManager.output;
+            const std::string sFiled =
+                oLack.bLoads ? Moved(sBefore, ReportOf(sBefore, sTemplate), "</Reports>") : sBefore;
+            EXPECT_EQ(ReadAll(oReports), sFiled) << "manager\n" << rManager.output;
+        }
+    }
+
+    // The journal template on the profile without a journal folder: the run says once which
+    // field it leaves out; the person takes away a column in the field chooser, and only that
+    // column changes (hidden, last), the left-out one keeps its place.
+    const std::string sJournal = vTemplates[2];
+    const std::string sReport = ReportOf(sBefore, sJournal);
+    const auto nSubject =
+        sReport.find("<Field><Key>{00020328-0000-0000-C000-000000000046}/PR_SUBJECT");
+    ASSERT_NE(nSubject, std::string::npos);
+    const std::string sSubjectField =
+        sReport.substr(nSubject, sReport.find("</Field>", nSubject) + 8 - nSubject);
+    std::string sHidden = sSubjectField;
+    sHidden.replace(sHidden.find("<Visible>True</Visible>"), 23, "<Visible>False</Visible>");
+    std::string sEdited = sReport;
+    sEdited.erase(nSubject, sSubjectField.size());
+    sEdited.insert(sEdited.find("</Fields>"), sHidden);
+    std::string sExpected = sBefore;
+    sExpected.replace(sExpected.find(sReport), sReport.size(), sEdited);
+    WriteAll(oReports, sBefore);
+    const auto r =
+        run("--profile '" + (oHome / "lacks journal").string() + "' --template '" + sJournal + "'",
+            "setview\nclick cmdFields\nselect fgSelected " + sSubject +
+                "\nclick cmdRemove\nclick cmdOK\nclick cmdOK\nexit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadAll(oReports), sExpected) << r.output;
+    EXPECT_EQ(Occurrences(Spaced(r.output), sSaid), 1) << r.output;
+}
+
+TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTerminalSaves)
+{
+    ASSERT_EQ(Run("--lang en").exitCode, 0);
+    CheckWhatAProfileCannotShowStays(
+        oRoot, "en",
+        {"(Standard)", "Tasks by Status", "Journal by Company and Month", "Project Hours"},
+        "Subject",
+        "The template \"Journal by Company and Month\" holds what this run cannot show. Fields "
+        "this run does not know: \"Entry Type\". Folders this profile does not hold: 1. It is "
+        "left out of this report; the template keeps it unchanged.");
+}
+
+TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTerminalSavesInGerman)
+{
+    ASSERT_EQ(Run("--lang de").exitCode, 0);
+    CheckWhatAProfileCannotShowStays(
+        oRoot, "de",
+        {"(Standard)", "Aufgaben nach Status", "Journal nach Firma und Monat", "Projektzeiten"},
+        "Betreff",
+        "Die Vorlage „Journal nach Firma und Monat“ enthält, was dieser Lauf nicht zeigen kann. "
+        "Felder, die dieser Lauf nicht kennt: „Eintragstyp“. Ordner, die es in diesem Profil "
+        "nicht gibt: 1. Es fehlt in diesem Bericht; die Vorlage behält es unverändert.");
 }
 
 } // namespace

@@ -80,6 +80,14 @@ protected:
              "</Fields><Filter><Cats>A;B</Cats><CatCompare>1</CatCompare></Filter></Report>";
         return s;
     }
+    // The element of `sTag` in sText, start and end tag included.
+    static std::string Element(const std::string& sText, const std::string& sTag)
+    {
+        const auto nStart = sText.find("<" + sTag + ">");
+        const auto nEnd = sText.find("</" + sTag + ">", nStart);
+        EXPECT_NE(nEnd, std::string::npos) << sTag;
+        return sText.substr(nStart, nEnd + sTag.size() + 3 - nStart);
+    }
     static std::string FileXml(const std::string& sVersionAttr, const std::string& sReports)
     {
         return "<?xml version=\"1.0\"?><Reports" + sVersionAttr + ">" + sReports + "</Reports>";
@@ -1164,9 +1172,19 @@ TEST_F(ReportFileTest, LevelsNamingUnknownFieldsAreSwitchedOffAndTheRestMoveUp)
     EXPECT_EQ(oView->Fields()->Count(), 1);
     EXPECT_EQ(oView->Action()->GetOpenAction()->Editor(), 2);
 
-    // Written back, the unknown keys are gone and the file loads the same.
+    // Written back, the levels stay as the file holds them (this run cannot show the unknown
+    // fields, another may), and the file loads the same.
+    const auto asWritten = [](const std::string& sElement) {
+        px::Document oDoc;
+        EXPECT_TRUE(oDoc.LoadXml(sElement));
+        return oDoc.DocumentElement().Xml();
+    };
+    const std::string sGroups = asWritten(Element(sReport, "Groups"));
+    const std::string sSorts = asWritten(Element(sReport, "Sorts"));
     oTemplates->Save();
-    EXPECT_EQ(ReadFileText().find("NoSuchField"), std::string::npos);
+    const std::string sWritten = ReadFileText();
+    EXPECT_EQ(Element(sWritten, "Groups"), sGroups);
+    EXPECT_EQ(Element(sWritten, "Sorts"), sSorts);
     const auto oAgain = Loaded()->Item(rt::Variant("Ebenen"));
     EXPECT_EQ(oAgain->GroupByLevel(0)->ColKey, "Start");
     EXPECT_EQ(oAgain->SortByLevel(1)->ColKey, "End");

@@ -1,0 +1,313 @@
+// A template holds what one run cannot show (a field its catalogue does not know, a folder
+// its profile does not hold, a level on such a field): every save writes it back as it was
+// read, and only the person's own edit changes the template.
+#include "ViewsFixture.h"
+
+#include "common/modLanguage.h"
+#include "platform/forms/Driver.h"
+#include "platform/xml/Document.h"
+#include "views/Templates.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace views::test {
+namespace {
+
+namespace rt = platform::runtime;
+namespace px = platform::xml;
+
+// A field no catalogue knows, under the task fields' property set.
+const std::string kGoneKey = "{00062003-0000-0000-C000-000000000046}/Verschwunden";
+
+class UnseenSettingsTest : public ViewsFixture
+{
+protected:
+    std::string FilePath() const { return (DataFolder() / "reports.xml").string(); }
+    std::string ReadFileText() const
+    {
+        std::ifstream oIn(FilePath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>()};
+    }
+    void WriteFileText(const std::string& sText) const
+    {
+        std::filesystem::create_directories(DataFolder());
+        std::ofstream(FilePath(), std::ios::binary) << sText;
+    }
+    std::shared_ptr<Templates> Loaded() const
+    {
+        auto oTemplates = std::make_shared<Templates>();
+        oTemplates->Load();
+        return oTemplates;
+    }
+    // A folder of the store that the store reports gone.
+    std::string GoneFolderId() { return Store().EntryId() + "01" + "00000000000FFFFF"; }
+    std::string FolderXml(const std::string& sEntryID) const
+    {
+        return "<Folder><EntryID>" + sEntryID + "</EntryID><StoreID>" +
+               const_cast<UnseenSettingsTest*>(this)->Store().EntryId() + "</StoreID></Folder>";
+    }
+    static std::string GroupXml(const std::string& sApply, const std::string& sKey, int nDate,
+                                int nOrder)
+    {
+        return "<GroupBy><Apply>" + sApply + "</Apply><ColKey>" + sKey + "</ColKey><DateGroupBy>" +
+               std::to_string(nDate) + "</DateGroupBy><SortOrdner>" + std::to_string(nOrder) +
+               "</SortOrdner></GroupBy>";
+    }
+    static std::string SortXml(const std::string& sApply, const std::string& sKey, int nOrder)
+    {
+        return "<SortBy><Apply>" + sApply + "</Apply><ColKey>" + sKey + "</ColKey><SortOrdner>" +
+               std::to_string(nOrder) + "</SortOrdner></SortBy>";
+    }
+    static std::string FieldXml(const std::string& sKey, const std::string& sCaption,
+                                const std::string& sCalculation, const std::string& sColKey)
+    {
+        return "<Field><Key>" + sKey + "</Key><Caption>" + sCaption +
+               "</Caption><Alignment>7</Alignment><Format>0.00</Format><Visible>True</Visible>"
+               "<Width>1200</Width><Calculation>" +
+               sCalculation + "</Calculation>" +
+               (sColKey.empty() ? "<CalculatedColKey/>"
+                                : "<CalculatedColKey>" + sColKey + "</CalculatedColKey>") +
+               "</Field>";
+    }
+    // The element of `sTag` in sText (the first one from nFrom), start and end tag included.
+    static std::string Element(const std::string& sText, const std::string& sTag,
+                               std::size_t nFrom = 0)
+    {
+        const auto nStart = sText.find("<" + sTag + ">", nFrom);
+        const auto nEnd = sText.find("</" + sTag + ">", nStart);
+        EXPECT_NE(nEnd, std::string::npos) << sTag;
+        return sText.substr(nStart, nEnd + sTag.size() + 3 - nStart);
+    }
+    static std::string Replaced(std::string sText, const std::string& sOld, const std::string& sNew)
+    {
+        const auto n = sText.find(sOld);
+        EXPECT_NE(n, std::string::npos) << sOld;
+        return n == std::string::npos ? sText : sText.replace(n, sOld.size(), sNew);
+    }
+
+    // The file as this program writes a template "Alles" that a run shows whole: two
+    // folders, the default columns (a total on Duration), grouping on the categories and by
+    // month of Start, sorting on Start and End.
+    std::string WrittenFile()
+    {
+        Templates oTemplates;
+        auto oView = std::make_shared<ViewSettings>();
+        oView->CreateNew("Alles");
+        oView->Folders()->Add(DataOf(Folder(st::FolderRole::Calendar)));
+        oView->Folders()->Add(DataOf(Folder(st::FolderRole::Tasks)));
+        oView->Fields()->Item(rt::Variant("Duration"))->SetCalculation(2);
+        oView->Fields()->Item(rt::Variant("Duration"))->SetCalculatedColKey("c1");
+        oView->GroupByLevel(0)->SetApply(true);
+        oView->GroupByLevel(0)->ColKey = kKeywordsKey;
+        oView->GroupByLevel(1)->SetApply(true);
+        oView->GroupByLevel(1)->ColKey = "Start";
+        oView->GroupByLevel(1)->DateGroupBy = 4;
+        oView->SortByLevel(0)->Apply = true;
+        oView->SortByLevel(0)->ColKey = "Start";
+        oView->SortByLevel(1)->Apply = true;
+        oView->SortByLevel(1)->ColKey = "End";
+        oView->SortByLevel(1)->SortOrder = 1;
+        oTemplates.Add(oView);
+        oTemplates.Save();
+        // Read and written once more: a filter read from the file holds no task status where
+        // a new one holds 0, and the file is kept as a run writes it.
+        auto oAgain = Loaded();
+        oAgain->Item(rt::Variant("Alles"))->Fields();
+        oAgain->Save();
+        return ReadFileText();
+    }
+    // WrittenFile as another run wrote it, that knew a field and a folder this one does not:
+    // a column on the field first, another with a total after Subject (its value column the
+    // second, after Duration's in that run's grid), the folder between the two others, a
+    // grouping level on the field before the month of Start (grouping on the categories now
+    // third), and a sorting level on it between Start and End.
+    std::string TemplateWithUnseen()
+    {
+        std::string s = WrittenFile();
+        s = Replaced(s, "<CalculatedColKey>c1</CalculatedColKey>",
+                     "<CalculatedColKey>c2</CalculatedColKey>");
+        const std::string sSubject = Element(s, "Field");
+        s = Replaced(s, sSubject,
+                     FieldXml(kGoneKey + "Anfang", "Anfang", "0", "") + sSubject +
+                         FieldXml(kGoneKey, "Weg &amp; fort", "2", "c1"));
+        const std::string sCalendar = Element(s, "Folder");
+        s = Replaced(s, sCalendar, sCalendar + FolderXml(GoneFolderId()));
+        s = Replaced(s, Element(s, "Groups"),
+                     "<Groups>" + GroupXml("True", kGoneKey, 0, 1) +
+                         GroupXml("True", "Start", 4, 0) + GroupXml("True", kKeywordsKey, 0, 0) +
+                         "</Groups>");
+        s = Replaced(s, Element(s, "Sorts"),
+                     "<Sorts>" + SortXml("True", "Start", 0) + SortXml("True", kGoneKey, 1) +
+                         SortXml("True", "End", 1) + "</Sorts>");
+        return s;
+    }
+};
+
+TEST_F(UnseenSettingsTest, WhatTheRunCannotShowIsWrittenBackAsItWasReadWhereverTheSaveComesFrom)
+{
+    const std::string sFile = TemplateWithUnseen();
+    const std::string sReport = Element(sFile, "Report");
+    struct Case
+    {
+        const char* sName;
+        std::function<void(Templates&, ViewSettings&)> fnRun;
+        std::string sExpected;
+    };
+    const std::vector<Case> aCases = {
+        {"opened and saved", [](Templates&, ViewSettings& oView) { oView.Fields(); }, sFile},
+        {"the report window's column list and widths",
+         [&](Templates&, ViewSettings& oView) {
+             MapiProps().LoadUserProperties(*oView.Folders());
+             MapiProps().PrepareViewFields(oView);
+             for (const auto& oColumn : *oView.Fields())
+                 oColumn->SetWidth(oColumn->Width());
+             // This run's grid numbers Duration's value column first: it shows no other.
+             oView.Fields()->Item(rt::Variant("Duration"))->SetCalculatedColKey("c1");
+         },
+         sFile},
+        {"the view dialog's copy written back",
+         [&](Templates&, ViewSettings& oView) {
+             auto oCopy = std::make_shared<ViewSettings>();
+             oCopy->Copy(oView);
+             MapiProps().LoadUserProperties(*oCopy->Folders());
+             MapiProps().PrepareViewFields(*oCopy);
+             oView.Copy(*oCopy);
+         },
+         sFile},
+        {"the manager's OK on its own name",
+         [](Templates& oTemplates, ViewSettings& oView) {
+             oView.SetName("Alles");
+             oTemplates.Save();
+         },
+         sFile},
+        {"the manager's copy",
+         [](Templates& oTemplates, ViewSettings& oView) {
+             auto oCopy = std::make_shared<ViewSettings>();
+             oCopy->Copy(oView);
+             oCopy->SetName("Kopie");
+             oTemplates.Add(oCopy);
+         },
+         Replaced(sFile, "</Reports>",
+                  Replaced(sReport, "<Name>Alles</Name>", "<Name>Kopie</Name>") + "</Reports>")},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.sName);
+        WriteFileText(sFile);
+        auto oTemplates = Loaded();
+        auto oView = oTemplates->Item(rt::Variant("Alles"));
+        ASSERT_TRUE(oView);
+        c.fnRun(*oTemplates, *oView);
+        // The run shows what it can: no column, folder or level of the unknown field.
+        EXPECT_FALSE(oView->Fields()->Item(rt::Variant(kGoneKey)));
+        EXPECT_EQ(oView->Folders()->Count(), 2);
+        EXPECT_EQ(oView->GroupByLevel(0)->ColKey, "Start");
+        EXPECT_EQ(oView->SortByLevel(1)->ColKey, "End");
+        oTemplates->Save();
+        EXPECT_EQ(ReadFileText(), c.sExpected);
+        // Another save of the same run writes the same.
+        oTemplates->Save();
+        EXPECT_EQ(ReadFileText(), c.sExpected);
+    }
+}
+
+TEST_F(UnseenSettingsTest, ThePersonsOwnEditChangesTheTemplateAndKeepsWhatTheRunCannotShow)
+{
+    const std::string sFile = TemplateWithUnseen();
+    const std::string sSubject = Element(sFile, "Field", sFile.find("</Field>"));
+    const std::string sTasks = FolderXml(Folder(st::FolderRole::Tasks).entryId);
+    struct Case
+    {
+        const char* sName;
+        std::function<void(ViewSettings&)> fnEdit;
+        std::string sExpected;
+    };
+    const std::vector<Case> aCases = {
+        // The column the kept one stood after is gone: it moves up to the one before that.
+        {"a visible column removed",
+         [](ViewSettings& oView) { oView.Fields()->Remove(rt::Variant(kSubjectKey)); },
+         Replaced(sFile, sSubject, "")},
+        {"other folders picked",
+         [&](ViewSettings& oView) {
+             auto colFolders = std::make_shared<engine::FolderDataList>();
+             colFolders->Add(DataOf(Folder(st::FolderRole::Tasks)));
+             oView.SetFolders(colFolders);
+         },
+         Replaced(sFile, Element(sFile, "Folders"),
+                  "<Folders>" + FolderXml(GoneFolderId()) + sTasks + "</Folders>")},
+        // The levels the person set stay as set; the kept ones take their slots beside them.
+        {"grouping on End instead of Start",
+         [](ViewSettings& oView) { oView.GroupByLevel(0)->ColKey = "End"; },
+         Replaced(sFile, Element(sFile, "Groups"),
+                  "<Groups>" + GroupXml("True", kGoneKey, 0, 1) + GroupXml("True", "End", 0, 0) +
+                      GroupXml("True", kKeywordsKey, 0, 0) + "</Groups>")},
+        {"sorting on Start descending",
+         [](ViewSettings& oView) { oView.SortByLevel(0)->SortOrder = 1; },
+         Replaced(sFile, Element(sFile, "Sorts"),
+                  "<Sorts>" + SortXml("True", "Start", 1) + SortXml("True", kGoneKey, 1) +
+                      SortXml("True", "End", 1) + "</Sorts>")},
+        // Three levels of the person's leave no slot for the kept one.
+        {"a third sorting level of the person's",
+         [](ViewSettings& oView) {
+             oView.SortByLevel(2)->Apply = true;
+             oView.SortByLevel(2)->ColKey = kSubjectKey;
+         },
+         Replaced(sFile, Element(sFile, "Sorts"),
+                  "<Sorts>" + SortXml("True", "Start", 0) + SortXml("True", "End", 1) +
+                      SortXml("True", kSubjectKey, 1) + "</Sorts>")},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.sName);
+        WriteFileText(sFile);
+        auto oTemplates = Loaded();
+        auto oView = oTemplates->Item(rt::Variant("Alles"));
+        ASSERT_TRUE(oView);
+        c.fnEdit(*oView);
+        oTemplates->Save();
+        EXPECT_EQ(ReadFileText(), c.sExpected);
+    }
+}
+
+TEST_F(UnseenSettingsTest, TheRunSaysOnceInItsLanguageWhichFieldsItLeavesOut)
+{
+    struct Case
+    {
+        std::int32_t lLanguage;
+        std::string sSaid;
+    };
+    const std::vector<Case> aCases = {
+        {common::modLanguage::LANG_GERMAN,
+         "Die Vorlage „Alles“ enthält, was dieser Lauf nicht zeigen kann.\r\n"
+         "Felder, die dieser Lauf nicht kennt: „Anfang“, „Weg & fort“.\r\n"
+         "Ordner, die es in diesem Profil nicht gibt: 1.\r\n"
+         "Es fehlt in diesem Bericht; die Vorlage behält es unverändert."},
+        {common::modLanguage::LANG_ENGLISH,
+         "The template \"Alles\" holds what this run cannot show.\r\n"
+         "Fields this run does not know: \"Anfang\", \"Weg & fort\".\r\n"
+         "Folders this profile does not hold: 1.\r\n"
+         "It is left out of this report; the template keeps it unchanged."},
+    };
+    WriteFileText(TemplateWithUnseen());
+    auto& oDriver = platform::forms::Driver::current();
+    for (const auto& c : aCases) {
+        common::modLanguage::SetLanguageID(c.lLanguage);
+        // A run of its own: its catalogue cache has told nothing yet.
+        auto oCache = std::make_shared<cMapiProps>();
+        auto oCatalogue = std::make_shared<fieldcatalogue::Application>();
+        oCache->SetCatalogueSource([&] { return oCatalogue; });
+        SetRootMapiProps(oCache);
+        oDriver.Reset();
+        for (int i = 0; i < 2; ++i)
+            Loaded()->Item(rt::Variant("Alles"))->Fields();
+        ASSERT_EQ(oDriver.MessageBoxes().size(), 1U);
+        EXPECT_EQ(oDriver.MessageBoxes()[0].prompt, c.sSaid);
+    }
+    oDriver.Reset();
+    common::modLanguage::ResetLanguageForTests();
+}
+
+} // namespace
+} // namespace views::test
