@@ -381,6 +381,10 @@ private:
                          QString::number(box.maximum())));
             m_refusal->setProperty("field", box.objectName());
             m_refusal->show();
+            // The dialog grows to show the reason whole; it keeps the width it has.
+            const int width = this->width();
+            adjustSize();
+            resize(std::max(width, this->width()), height());
         };
         box.OnMended = [this, &box] {
             if (m_refusal->property("field") == box.objectName())
