@@ -393,8 +393,11 @@ TEST_F(GuiHostTest, AViewNotSavedAtTheReportWindowsCloseIsToldOnce)
                               : "They are lost: once the templates can be saved again")})
         EXPECT_TRUE(vShown[0].contains(QString::fromStdString(sSaid)))
             << vShown[0].toStdString();
+    // The save's words name the file: they stand on their own, not inside "... was not
+    // written (...)".
     for (const char* sLoads : {"cannot be read", "können nicht gelesen werden", "does not open",
-                               "öffnet sich", "nothing is changed", "nichts wird verändert"})
+                               "öffnet sich", "nothing is changed", "nichts wird verändert",
+                               "was not written (", "wurde nicht geschrieben ("})
         EXPECT_FALSE(vShown[0].contains(QString::fromUtf8(sLoads))) << vShown[0].toStdString();
     oHost.Stop();
     EXPECT_TRUE(fs::is_directory(oReports / "kept"));
