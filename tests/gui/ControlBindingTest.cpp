@@ -210,6 +210,7 @@ TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
         bool bShiftInsert;
         int nYear, nMonth, nDay;
         bool bRefused;
+        const char* sTypedAfter = ""; // keys typed after the paste
     };
     const Row aRows[] = {
         {"de-DE", Entry::AccessKey, "15.03.2027", false, 2027, 3, 15, false},
@@ -224,6 +225,10 @@ TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
         {"de-DE", Entry::SelectAll, "31.02.2027", false, 2026, 6, 2, true},
         {"de-DE", Entry::AccessKey, "15.13.2027", true, 2026, 6, 2, true},
         {"en-US", Entry::AccessKey, "tomorrow", false, 2026, 6, 2, true},
+        // A refused paste leaves nothing behind: a date typed after it is the date typed.
+        {"de-DE", Entry::SelectAll, "31.02.2027", false, 2026, 7, 1, true, "1.7.2026"},
+        {"de-DE", Entry::AccessKey, "15.13.2027", true, 2026, 7, 1, true, "01072026"},
+        {"en-US", Entry::AccessKey, "13/1/2027", false, 2026, 7, 1, true, "7/1/2026"},
     };
     for (const Row& row : aRows) {
         SCOPED_TRACE(std::string(row.sLocale) + " " + std::to_string(int(row.eEntry)) + ": " +
@@ -272,6 +277,7 @@ TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
         const QString sSign = QToolTip::isVisible() ? QToolTip::text() : QString();
         EXPECT_EQ(sSign.contains(QString::fromUtf8(row.sPasted).trimmed()), row.bRefused)
             << sSign.toStdString();
+        QTest::keyClicks(edit, row.sTypedAfter);
         QTest::keyClick(edit, Qt::Key_Tab);
         const QDate wanted(row.nYear, row.nMonth, row.nDay);
         EXPECT_EQ(edit->date(), wanted) << edit->text().toStdString();
