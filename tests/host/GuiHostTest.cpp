@@ -389,8 +389,8 @@ TEST_F(GuiHostTest, AViewNotSavedAtTheReportWindowsCloseIsToldOnce)
               bGerman ? "wurden nicht in „" + oReports.string() + "“ geschrieben: es ist ein Ordner"
                       : "were not written to \"" + oReports.string() + "\": it is a folder"),
           std::string(bGerman ? "Benennen Sie den Ordner" : "Rename or move the folder"),
-          std::string(bGerman ? "Sie sind verloren: Sobald die Vorlagen wieder gespeichert"
-                              : "They are lost: once the templates can be saved again")})
+          std::string(bGerman ? "Die Änderungen sind verloren: Sobald die Vorlagen wieder"
+                              : "The changes are lost: once the templates can be saved again")})
         EXPECT_TRUE(vShown[0].contains(QString::fromStdString(sSaid)))
             << vShown[0].toStdString();
     // The save's words name the file: they stand on their own, not inside "... was not
