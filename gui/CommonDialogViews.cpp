@@ -19,6 +19,9 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
@@ -30,6 +33,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 
 namespace gui {
 
@@ -189,6 +193,97 @@ bool RunFolderDialog(pf::FolderDialog& dialog)
     });
 }
 
+// A field of whole numbers (copies, pages). Qt's spin box reads its text in the regional
+// settings' way, where "2,5" or "2.5" became 25: the German decimal comma is refused as a key
+// and the point is read as a thousands separator. This field takes digits alone; whatever else
+// the person types stays in the field as typed, is refused when they leave it or press Enter
+// (OnRefused tells it), and never becomes a number of its own.
+class WholeNumberBox : public QSpinBox
+{
+public:
+    explicit WholeNumberBox(QWidget* parent) : QSpinBox(parent)
+    {
+        // The value changes when the typing ends, so that a refused text keeps the value the
+        // field had before it.
+        setKeyboardTracking(false);
+        // Qt tells of a new text only once it is taken; the refusal goes as soon as the text
+        // is a whole number again.
+        connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+            if (OnMended && HoldsWholeNumber())
+                OnMended();
+        });
+    }
+    /// Called with the text the field refused.
+    std::function<void(const QString&)> OnRefused;
+    /// Called when the text is a whole number again.
+    std::function<void()> OnMended;
+    /// Whether the field's text is a whole number in its range, which Enter or leaving it takes.
+    bool HoldsWholeNumber() const
+    {
+        bool ok = false;
+        const int number = Digits(text(), ok);
+        return ok && number >= minimum() && number <= maximum();
+    }
+
+protected:
+    QValidator::State validate(QString& input, int&) const override
+    {
+        bool ok = false;
+        const int number = Digits(input, ok);
+        return ok && number >= minimum() && number <= maximum() ? QValidator::Acceptable
+                                                                : QValidator::Intermediate;
+    }
+    int valueFromText(const QString& text) const override
+    {
+        bool ok = false;
+        const int number = Digits(text, ok);
+        return ok ? number : value();
+    }
+    QString textFromValue(int value) const override { return QString::number(value); }
+    void fixup(QString&) const override {} // what was typed stays to be mended
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !TakeTyped()) {
+            selectAll(); // Enter is the field's: the dialog stays open to mend the number
+            event->accept();
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (TakeTyped()) {
+            QSpinBox::focusOutEvent(event);
+            return;
+        }
+        // Qt puts the value back when the focus leaves; the person sees what was refused.
+        const QString typed = text();
+        QSpinBox::focusOutEvent(event);
+        lineEdit()->setText(typed);
+    }
+
+private:
+    // The number that `text` spells in the digits 0-9 alone; ok false for anything else.
+    static int Digits(const QString& text, bool& ok)
+    {
+        const QString trimmed = text.trimmed();
+        ok = !trimmed.isEmpty() && trimmed.size() <= 9 &&
+             std::all_of(trimmed.begin(), trimmed.end(),
+                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        return ok ? trimmed.toInt() : 0;
+    }
+    // Whether the typed text can be taken; tells a refused one.
+    bool TakeTyped()
+    {
+        if (HoldsWholeNumber())
+            return true;
+        if (OnRefused)
+            OnRefused(text());
+        return false;
+    }
+};
+
 // The print dialog's fields as a form: printer, copies, collation, range, orientation.
 class PrintDialogView : public QDialog
 {
@@ -204,14 +299,22 @@ public:
         m_printer->setObjectName(QStringLiteral("printer"));
         for (const auto& name : dialog.printers)
             m_printer->addItem(ToQ(name));
-        m_copies = new QSpinBox(this);
+        m_copies = new WholeNumberBox(this);
+        m_copies->setObjectName(QStringLiteral("copies"));
         m_copies->setRange(1, 9999);
         m_collate = new QCheckBox(DesktopText("Collate"), this);
         m_all = new QRadioButton(DesktopText("All"), this);
         m_selection = new QRadioButton(DesktopText("Selection"), this);
         m_pages = new QRadioButton(DesktopText("Pages"), this);
-        m_from = new QSpinBox(this);
-        m_to = new QSpinBox(this);
+        m_from = new WholeNumberBox(this);
+        m_from->setObjectName(QStringLiteral("fromPage"));
+        m_to = new WholeNumberBox(this);
+        m_to->setObjectName(QStringLiteral("toPage"));
+        m_refusal = new QLabel(this);
+        m_refusal->setObjectName(QStringLiteral("refusal"));
+        m_refusal->setWordWrap(true);
+        m_refusal->setStyleSheet(QStringLiteral("color: #b00000"));
+        m_refusal->hide();
         m_landscape = new QCheckBox(DesktopText("Landscape"), this);
         form->addRow(DesktopText("Printer"), m_printer);
         form->addRow(DesktopText("Copies"), m_copies);
@@ -221,6 +324,10 @@ public:
         form->addRow(m_pages, m_from);
         form->addRow(DesktopText("to"), m_to);
         form->addRow(QString(), m_landscape);
+        form->addRow(m_refusal);
+        Refuses(*m_copies, DesktopText("Copies"));
+        Refuses(*m_from, DesktopText("Pages"));
+        Refuses(*m_to, DesktopText("to"));
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         NameStandardButtons(*buttons);
         form->addRow(buttons);
@@ -232,6 +339,20 @@ public:
             Pull();
         });
         Pull();
+    }
+
+    // OK takes the fields only when each number field holds a whole number: a refused one
+    // keeps the dialog open, its text selected to be typed anew.
+    void accept() override
+    {
+        for (WholeNumberBox* box : {m_copies, m_from, m_to})
+            if (box->isEnabled() && !box->HoldsWholeNumber()) {
+                box->OnRefused(box->text());
+                box->setFocus(Qt::OtherFocusReason);
+                box->selectAll();
+                return;
+            }
+        QDialog::accept();
     }
 
     // Writes the fields back into the dialog.
@@ -249,6 +370,28 @@ public:
     }
 
 private:
+    // Tells below the fields why a number field refused its text, naming the field, until its
+    // text is a whole number again.
+    void Refuses(WholeNumberBox& box, const QString& label)
+    {
+        box.OnRefused = [this, &box, label](const QString& typed) {
+            m_refusal->setText(
+                DesktopText("%1: \"%2\" is not a whole number. Type a whole number from %3 to %4.")
+                    .arg(label, typed.trimmed(), QString::number(box.minimum()),
+                         QString::number(box.maximum())));
+            m_refusal->setProperty("field", box.objectName());
+            m_refusal->show();
+            // The dialog grows to show the reason whole; it keeps the width it has.
+            const int width = this->width();
+            adjustSize();
+            resize(std::max(width, this->width()), height());
+        };
+        box.OnMended = [this, &box] {
+            if (m_refusal->property("field") == box.objectName())
+                m_refusal->hide();
+        };
+    }
+
     void Pull()
     {
         m_printer->setCurrentIndex(m_printer->findText(ToQ(m_dialog.printer)));
@@ -270,11 +413,12 @@ private:
 
     pf::PrintDialog& m_dialog;
     QComboBox* m_printer;
-    QSpinBox* m_copies;
+    WholeNumberBox* m_copies;
     QCheckBox* m_collate;
     QRadioButton *m_all, *m_selection, *m_pages;
-    QSpinBox *m_from, *m_to;
+    WholeNumberBox *m_from, *m_to;
     QCheckBox* m_landscape;
+    QLabel* m_refusal; // why a number field refused what was typed
 };
 
 bool RunPrintDialog(pf::PrintDialog& dialog)

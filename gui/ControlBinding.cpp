@@ -1,5 +1,6 @@
 #include "gui/ControlBinding.h"
 
+#include "gui/DesktopTexts.h"
 #include "gui/DesktopWindows.h"
 #include "gui/MenuView.h"
 #include "gui/Pictures.h"
@@ -11,9 +12,11 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -306,6 +310,10 @@ protected:
             QDateEdit::keyPressEvent(event);
             return;
         }
+        if (event->matches(QKeySequence::Paste)) {
+            Paste(QGuiApplication::clipboard()->text());
+            return;
+        }
         if (control && key == Qt::Key_A) {
             Settle();
             lineEdit()->selectAll();
@@ -506,6 +514,42 @@ private:
             movedOn = currentSectionIndex() != section;
         }
     }
+    // A pasted text is read as the same text typed (Ctrl+V, Shift+Insert): from where the
+    // typing stands, and a date written whole goes on at once. A text that names no date the
+    // field can hold, or that holds letters (which typing would drop, leaving other digits), is
+    // refused as a whole: the field keeps what it showed and says why beside it.
+    void Paste(const QString& clipboard)
+    {
+        const QString pasted = clipboard.trimmed();
+        if (pasted.isEmpty())
+            return;
+        const QString typedBefore = m_typed;
+        const int startBefore = m_start;
+        const QDate enteredBefore = m_entered;
+        const bool letters = std::any_of(pasted.begin(), pasted.end(),
+                                         [](QChar c) { return c.isLetter() || !c.isPrint(); });
+        if (!letters) {
+            if (m_typed.isEmpty()) {
+                m_entered = date();
+                if (m_start < 0)
+                    m_start = currentSectionIndex();
+            }
+            m_typed += pasted;
+            if (const Reading reading = Read(); reading.date.isValid()) {
+                Show();
+                if (reading.whole)
+                    Finish();
+                return;
+            }
+        }
+        m_typed = typedBefore;
+        m_start = startBefore;
+        m_entered = enteredBefore;
+        QToolTip::showText(mapToGlobal(QPoint(0, height())),
+                           DesktopText("\"%1\" is no date this field can take: write it as %2.")
+                               .arg(pasted.left(kShownPaste), text()),
+                           this);
+    }
     // Ends the typing in the field, without handing the date on: the date typed, or the date
     // held before where it names none.
     void Settle()
@@ -537,6 +581,7 @@ private:
         m_start = -1;
     }
 
+    static constexpr qsizetype kShownPaste = 40; // of a refused paste, the start is shown
     QString m_typed;      // the digits and separators typed since the typing began
     int m_start = -1;     // the section the typing began in; -1: the current one then
     QDate m_entered;      // the date the field held when the typing began

@@ -36,6 +36,13 @@ constexpr Words kWords[] = {
     {"to", "bis"},
     {"Landscape", "Querformat"},
     {"Print", "Drucken"},
+    // A number field of the print dialog refused what was typed (%1 the field, %2 the text,
+    // %3 and %4 the smallest and the largest number it takes).
+    {"%1: \"%2\" is not a whole number. Type a whole number from %3 to %4.",
+     "%1: „%2“ ist keine ganze Zahl. Geben Sie eine ganze Zahl von %3 bis %4 ein."},
+    // A date field refused a pasted text (%1 the text, %2 the field's date as an example).
+    {"\"%1\" is no date this field can take: write it as %2.",
+     "„%1“ ist kein Datum, das dieses Feld aufnehmen kann: Schreiben Sie es wie %2."},
     // The message boxes' buttons, with their access keys.
     {"&Yes", "&Ja"},
     {"&No", "&Nein"},

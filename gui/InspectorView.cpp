@@ -57,6 +57,18 @@ void AddButton(QToolBar& bar, const std::shared_ptr<ol::CommandBarButton>& butto
     });
 }
 
+// A title as the window's line edits show a text: each control character (a pasted tab or
+// U+0001, say) and each line or paragraph separator as a space. The window system would draw
+// it as a box, or take a line feed as a second line of the title bar.
+QString ShownAsTitle(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
+
 } // namespace
 
 InspectorView::InspectorView(std::shared_ptr<ol::Inspector> inspector,
@@ -240,7 +252,7 @@ void InspectorView::PullTitle()
     // A mail without a subject is named as a client names it, not by the program.
     if (m_mail && title.trimmed().isEmpty())
         title = Word("Untitled") + QStringLiteral(" - ") + Word("Message");
-    setWindowTitle(title);
+    setWindowTitle(ShownAsTitle(title));
 }
 
 QString InspectorView::Text() const

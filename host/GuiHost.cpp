@@ -374,14 +374,17 @@ void GuiHost::TellUntold(bool bAtEnd)
         if (pf::Driver::current().MessageBoxes().size() > oUntold.nBoxesBefore)
             continue;
         constexpr int kWarning = 48;
+        // The writer's own words mostly name the file, why it was not written and what to do;
+        // other words are wrapped in a sentence that names the file.
         std::string sWhy = oUntold.sWhy;
-        while (!sWhy.empty() && (sWhy.back() == '.' || sWhy.back() == ' '))
-            sWhy.pop_back();
-        pf::MsgBox(
-            Say(HostText::SettingsNotKept,
-                {Say(HostText::FileNotWritten,
-                     {oUntold.sFile, sWhy.empty() ? Say(HostText::NotWrittenReason) : sWhy})}),
-            kWarning, QApplication::applicationName().toStdString());
+        if (sWhy.empty() || sWhy.find(oUntold.sFile) == std::string::npos) {
+            while (!sWhy.empty() && (sWhy.back() == '.' || sWhy.back() == ' '))
+                sWhy.pop_back();
+            sWhy = Say(HostText::FileNotWritten,
+                       {oUntold.sFile, sWhy.empty() ? Say(HostText::NotWrittenReason) : sWhy});
+        }
+        pf::MsgBox(Say(HostText::SettingsNotKept, {sWhy}), kWarning,
+                   QApplication::applicationName().toStdString());
     }
 }
 

@@ -61,9 +61,11 @@ constexpr std::array kTexts = {
           "öffnet es wieder."},
     Entry{HostText::SettingsNotKept,
           "The report templates' changes (the view of the report window among them) were NOT "
-          "kept: #0 They are lost.",
+          "kept: #0 The changes are lost: once the templates can be saved again, open the report "
+          "window and make them anew.",
           "Die Änderungen der Berichtvorlagen (die Ansicht des Berichtsfensters darunter) wurden "
-          "NICHT behalten: #0 Sie sind verloren."},
+          "NICHT behalten: #0 Die Änderungen sind verloren: Sobald die Vorlagen wieder gespeichert "
+          "werden können, öffnen Sie das Berichtsfenster und nehmen Sie sie erneut vor."},
     Entry{HostText::FileNotWritten, "#0 was not written (#1).",
           "#0 wurde nicht geschrieben (#1)."},
     Entry{HostText::NotWrittenReason, "the report window did not save it",

@@ -13,6 +13,7 @@ packages=(
   clang-format xdg-utils zlib1g-dev
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-crosextra-carlito
   cups-filters poppler-utils libreoffice-calc-nogui weasyprint python3-xlrd locales
+  media-types
 )
 locales=(de_DE.UTF-8 en_US.UTF-8)
 

@@ -45,6 +45,12 @@ constexpr long kResSystemError = 2335;
 constexpr long kResCheckFileHelp = 2336;
 constexpr long kResNotAFile = 2337;
 constexpr long kResNotAFileHelp = 2338;
+// "The report templates were not written to #0: #1. #2" and what to do then (#0 the file):
+// for a folder, for a pipe or device, for a file that cannot be read.
+constexpr long kResNotWritten = 2356;
+constexpr long kResIsFolderSaveHelp = 2357;
+constexpr long kResNotAFileSaveHelp = 2358;
+constexpr long kResCheckFileSaveHelp = 2359;
 constexpr long kResNoMemory = 2390;
 constexpr long kResFreeMemoryHelp = 2391;
 constexpr long kResNotWrittenPartly = 2392;
@@ -156,6 +162,33 @@ void KeepChangedVersion(const std::string& sPath, const std::string& sOnDisk)
 std::string TextOnDisk(const std::string& sPath)
 {
     return fs::exists(sPath) ? ReadWholeFile(sPath) : std::string();
+}
+
+// The file's present text, read before a save to see whether another program changed it: a
+// place that holds no file a save could replace, or a file that cannot be read, stops the save
+// with the save's own words (the load's would tell of a window that does not open).
+std::string TextBeforeSave(const std::string& sPath)
+{
+    const auto raise = [&sPath](const std::string& sWhy, long lHelp) {
+        rt::Raise(rt::errors::PathFileAccess, {},
+                  Message(kResNotWritten, {sPath, sWhy, Message(lHelp, {sPath})}));
+    };
+    std::error_code ec;
+    const fs::file_status oStatus = fs::status(sPath, ec);
+    if (fs::is_directory(oStatus))
+        raise(Message(kResIsFolder, {}), kResIsFolderSaveHelp);
+    if (!fs::exists(oStatus))
+        return {};
+    if (!fs::is_regular_file(oStatus))
+        raise(Message(kResNotAFile, {}), kResNotAFileSaveHelp);
+    errno = 0;
+    std::ifstream oIn(sPath, std::ios::binary);
+    std::string sText;
+    if (oIn)
+        sText.assign(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+    if (!oIn.is_open() || oIn.bad())
+        raise(UnreadableReason(sPath, errno != 0 ? errno : EIO).first, kResCheckFileSaveHelp);
+    return sText;
 }
 
 } // namespace
@@ -307,7 +340,7 @@ void Templates::SaveFile()
         oHandler.Export(sText, *this);
         const std::string sPath = sFolder + "reports.xml";
         if (m_sOnDisk) {
-            const std::string sNow = TextOnDisk(sPath);
+            const std::string sNow = TextBeforeSave(sPath);
             if (!sNow.empty() && sNow != *m_sOnDisk && sNow != sText)
                 KeepChangedVersion(sPath, sNow);
         }

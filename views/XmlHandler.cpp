@@ -42,8 +42,10 @@ std::string IsoDateText(rt::Date dt)
     return sBuffer;
 }
 
-// The declaration the file carries: the serialiser's declaration with the encoding name the
-// original file format names inserted after its version.
+// The declaration the file carries: the serialiser's declaration with encoding="UNICODE" put
+// after its version, the name every reports.xml carries whatever bytes it is stored in, so
+// that one file reads like another. The loader goes by the bytes (UTF-8, or UTF-16 by its
+// byte-order mark), never by this name.
 std::string WithEncodingName(const std::string& sXml)
 {
     static const std::string kVersion = "version=\"1.0\"";

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace platform::forms {
@@ -42,43 +44,52 @@ std::string DefaultExtension(const std::string& pattern)
     return extension == ".*" ? std::string() : extension;
 }
 
-bool AsciiLetter(char c)
+// ASCII letters in lower case: file types are compared without regard to case.
+std::string AsciiLower(std::string text)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    return text;
 }
 
-bool SameLetters(const std::string& a, const std::string& b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
+// The desktop's list of file types and the extensions each is known by: one type a line,
+// its extensions after it ("application/pdf  pdf"), "#" beginning a comment.
+constexpr const char* kFileTypesList = "/etc/mime.types";
 
-// A short word of letters and digits that begins with a letter, as file types are: "txt",
-// "PDF", "mp4", "docx".
-bool LooksLikeFileType(const std::string& word)
+// Whether the desktop knows `extension` (without its dot, in lower case) as a file type's.
+// Without the list, no type is known beyond the dialog's own filters.
+bool KnownFileType(const std::string& extension)
 {
-    constexpr std::size_t kLongestType = 4;
-    if (word.size() < 2 || word.size() > kLongestType || !AsciiLetter(word.front()))
-        return false;
-    return std::all_of(word.begin(), word.end(),
-                       [](char c) { return AsciiLetter(c) || (c >= '0' && c <= '9'); });
+    std::ifstream list(kFileTypesList);
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::istringstream words(line);
+        std::string word;
+        words >> word; // the type's name
+        while (words >> word)
+            if (AsciiLower(word) == extension)
+                return true;
+    }
+    return false;
 }
 
 // Whether the text after a name's last dot is a file type the person typed: one of the filter
-// list's in any case, or a word that looks like one. The dot-parts of dates, versions and names
-// ("11.12.2026", "v1.2", "Dr.Meier", "3. Quartal") belong to the name: such a name gets the
-// filter's extension like a name without a dot, since the filter's type is what was meant.
+// list's, or one the desktop knows as a file type, in any case ("Bericht.PDF"). Other dot-parts
+// belong to the name: dates, versions, names and places ("11.12.2026", "v1.2", "Dr.Meier",
+// "Team.Nord"). Such a name gets the filter's extension like a name without a dot, since the
+// filter's type is what was meant; a known type is left to the caller to take or refuse.
 bool TypedFileType(const fs::path& path, const std::vector<FileFilter>& filters)
 {
     const std::string extension = path.extension().string();
     if (extension.size() < 2)
         return false;
-    const std::string word = extension.substr(1);
+    const std::string word = AsciiLower(extension.substr(1));
     for (const auto& filter : filters)
-        if (SameLetters(DefaultExtension(filter.pattern), extension))
+        if (AsciiLower(DefaultExtension(filter.pattern)) == "." + word)
             return true;
-    return LooksLikeFileType(word);
+    return KnownFileType(word);
 }
 
 } // namespace

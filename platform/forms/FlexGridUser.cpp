@@ -154,13 +154,15 @@ std::optional<int> ListKeyRow(const FlexGrid::Impl& impl, int keyCode, int shift
 // What a key does to the current row's node, as in a tree view: + and Right open it, - and
 // Left close it, Left on a closed node (or one without rows under it) goes to the node it
 // belongs to. Right and Left do so in the outline column only, elsewhere they move between the
-// columns; and Right moves on from a node that is open already.
+// columns. Right on a node that is open already goes to its first row where the outline column
+// is the last one shown (a tree, as the folder picker's), else on to the next column.
 enum class NodeKey
 {
     None,
     Open,
     Close,
     ToParent,
+    ToFirstChild,
 };
 
 // Whether rows belong to the node row: the next row is a data row or a deeper node.
@@ -171,6 +173,24 @@ bool HasChildren(const FlexGrid::Impl& impl, int row)
     }
     const auto& next = impl.rows[size_t(row) + 1];
     return !next.node || next.outlineLevel > impl.rows[size_t(row)].outlineLevel;
+}
+
+// Whether `row` belongs under the node row `node`: a data row, or a deeper node.
+bool Under(const FlexGrid::Impl& impl, int node, int row)
+{
+    const auto& each = impl.rows[size_t(row)];
+    return !each.node || each.outlineLevel > impl.rows[size_t(node)].outlineLevel;
+}
+
+// The first shown row under the node row, or none when none of its rows shows.
+std::optional<int> FirstShownChild(const FlexGrid::Impl& impl, int node)
+{
+    for (int r = node + 1; r < impl.RowCount() && Under(impl, node, r); ++r) {
+        if (impl.Visible(r)) {
+            return r;
+        }
+    }
+    return std::nullopt;
 }
 
 NodeKey NodeKeyOf(const FlexGrid::Impl& impl, int keyCode, int shift)
@@ -194,7 +214,12 @@ NodeKey NodeKeyOf(const FlexGrid::Impl& impl, int keyCode, int shift)
         return NodeKey::None;
     }
     if (keyCode == kKeyRight) {
-        return parent && !open ? NodeKey::Open : NodeKey::None;
+        if (parent && !open) {
+            return NodeKey::Open;
+        }
+        const bool lastColumn = NextShownCol(impl, impl.col, 1) == impl.col;
+        return open && lastColumn && FirstShownChild(impl, row) ? NodeKey::ToFirstChild
+                                                                : NodeKey::None;
     }
     if (keyCode == kKeyLeft) {
         return parent && !closed ? NodeKey::Close : NodeKey::ToParent;
@@ -311,7 +336,11 @@ void FlexGrid::UserKeyDown(int keyCode, int shift)
         return;
     }
     if (const NodeKey node = NodeKeyOf(impl, keyCode, shift); node != NodeKey::None) {
-        if (node != NodeKey::ToParent) {
+        if (node == NodeKey::ToFirstChild) {
+            const int child = *FirstShownChild(impl, impl.row);
+            Select(child, impl.col);
+            ShowCell(child, impl.col);
+        } else if (node != NodeKey::ToParent) {
             SetIsCollapsed(impl.row, node == NodeKey::Open ? OutlineState::Expanded
                                                            : OutlineState::Collapsed);
         } else if (const auto parent = GetNode(impl.row)->Parent()) {

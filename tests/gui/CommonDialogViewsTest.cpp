@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -216,6 +217,121 @@ TEST_F(CommonDialogViewsTest, PrintDialogShowsAndReturnsItsFields)
     EXPECT_EQ(oDialog.printer, "TallymanNull");
     EXPECT_EQ(sLoaded, "TallymanNull");
     EXPECT_EQ(oDialog.copies, 3);
+}
+
+// The print dialog's number fields take whole numbers alone, in German as in English regional
+// settings: a decimal comma or point is no thousands separator ("2,5" never becomes 25). What is
+// not a whole number stays in the field as typed, is refused when the person leaves the field,
+// presses Enter or OK, and is named below the fields; the dialog stays open until it is mended.
+TEST_F(CommonDialogViewsTest, PrintDialogsNumberFieldsRefuseWhatIsNoWholeNumber)
+{
+    gui::DesktopAnswers answers;
+    enum class End
+    {
+        Tab,
+        Enter,
+        Ok
+    };
+    struct Row
+    {
+        const char* sLocale;
+        const char* sField;
+        const char* sTyped;
+        End eEnd;
+        bool bRefused;
+    };
+    const Row aRows[] = {
+        {"de-DE", "copies", "2,5", End::Tab, true},  {"de-DE", "copies", "2.5", End::Tab, true},
+        {"de-DE", "copies", "1.000", End::Ok, true}, {"de-DE", "fromPage", "3,7", End::Enter, true},
+        {"de-DE", "toPage", "3.7", End::Ok, true},   {"en-US", "copies", "2.5", End::Enter, true},
+        {"en-US", "copies", "2,5", End::Tab, true},  {"en-US", "fromPage", "1,000", End::Tab, true},
+        {"de-DE", "copies", "12", End::Tab, false},  {"en-US", "toPage", "7", End::Enter, false},
+        {"de-DE", "copies", "zwei", End::Ok, true},  {"de-DE", "copies", "0", End::Tab, true},
+    };
+    for (const Row& row : aRows) {
+        SCOPED_TRACE(std::string(row.sLocale) + " " + row.sField + " " + row.sTyped);
+        platform::locale::SetCurrent(row.sLocale);
+        const gui::QtTranslations translations;
+        pf::PrintDialog oDialog;
+        oDialog.printers = {"TallymanPDF"};
+        oDialog.printer = "TallymanPDF";
+        oDialog.minPage = 1;
+        oDialog.maxPage = 99;
+        oDialog.fromPage = 2;
+        oDialog.toPage = 9;
+        oDialog.range = pf::PrintRange::Pages;
+        const bool bGerman = std::string(row.sLocale) == "de-DE";
+        WhenShown<QDialog>([&](QDialog& view) {
+            // The dialog comes back, after a message, where the print service refuses what the
+            // fields took (a first page past the last one): a failure, not a wait for ever.
+            auto* pGuard = new QTimer(&view);
+            QObject::connect(pGuard, &QTimer::timeout, &view, [&view] {
+                for (QWidget* pWidget : QApplication::topLevelWidgets())
+                    if (auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+                        pBox && pBox->isVisible()) {
+                        ADD_FAILURE() << pBox->text().toStdString();
+                        pBox->reject();
+                    }
+                if (view.isVisible()) {
+                    ADD_FAILURE() << "the print dialog is still open";
+                    view.reject();
+                }
+            });
+            // From when the person is done with the dialog, however the callback ends.
+            const std::unique_ptr<QTimer, void (*)(QTimer*)> oStartAtEnd(
+                pGuard, [](QTimer* pTimer) { pTimer->start(2000); });
+            ASSERT_TRUE(guitest::ActivateWindow(view));
+            auto* box = view.findChild<QSpinBox*>(QString::fromUtf8(row.sField));
+            auto* refusal = view.findChild<QLabel*>(QStringLiteral("refusal"));
+            auto* ok = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            ASSERT_TRUE(box && refusal && ok);
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, row.sTyped);
+            switch (row.eEnd) {
+            case End::Tab:
+                QTest::keyClick(box, Qt::Key_Tab);
+                EXPECT_FALSE(box->hasFocus());
+                break;
+            case End::Enter:
+                QTest::keyClick(box, Qt::Key_Return);
+                break;
+            case End::Ok:
+                QTest::mouseClick(ok, Qt::LeftButton);
+                break;
+            }
+            if (!row.bRefused) {
+                if (row.eEnd == End::Tab)
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                return;
+            }
+            // Refused: named with what was typed, kept in the field, the dialog still open.
+            EXPECT_TRUE(view.isVisible());
+            EXPECT_TRUE(refusal->isVisible());
+            const QString sWhy = refusal->text();
+            EXPECT_TRUE(sWhy.contains(QString::fromUtf8(row.sTyped))) << sWhy.toStdString();
+            EXPECT_TRUE(sWhy.contains(bGerman ? QStringLiteral("keine ganze Zahl")
+                                              : QStringLiteral("not a whole number")))
+                << sWhy.toStdString();
+            EXPECT_EQ(box->text(), QString::fromUtf8(row.sTyped));
+            // OK does not close the dialog on it either; a whole number mends it.
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_TRUE(view.isVisible());
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, "4");
+            EXPECT_FALSE(refusal->isVisible());
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        ASSERT_TRUE(pf::ShowPrintDialog(oDialog));
+        // The field typed into holds the whole number typed, or the 4 that mended it; the
+        // others hold what they held.
+        const int nWanted = row.bRefused ? 4 : std::stoi(row.sTyped);
+        const std::string sField = row.sField;
+        EXPECT_EQ(oDialog.copies, sField == "copies" ? nWanted : 1);
+        EXPECT_EQ(oDialog.fromPage, sField == "fromPage" ? nWanted : 2);
+        EXPECT_EQ(oDialog.toPage, sField == "toPage" ? nWanted : 9);
+    }
 }
 
 TEST_F(CommonDialogViewsTest, DialogsSpeakTheLanguageOfTheRegionalSettings)

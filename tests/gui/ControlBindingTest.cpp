@@ -7,9 +7,12 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Format.h"
 
+#include <QClipboard>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <string>
 
@@ -32,14 +35,23 @@ TEST_F(ControlBindingTest, ADateTypedIntoADateFieldIsTheValueTyped)
         const char* sLocale;
         const char* sTyped;
         Qt::Key eEnd;
+        Qt::KeyboardModifiers eModifiers = Qt::NoModifier;
     };
+    // Enter beside the letters and on the keypad (Key_Enter with the keypad modifier) alike
+    // take a date that is not whole before it (a year of two digits could go on).
     const Row aRows[] = {
-        {"de-DE", "01.06.2026", Qt::Key_Tab},    {"de-DE", "01062026", Qt::Key_Return},
-        {"de-DE", "1.6.2026", Qt::Key_Tab},      {"en-US", "6/1/2026", Qt::Key_Tab},
+        {"de-DE", "01.06.2026", Qt::Key_Tab},
+        {"de-DE", "01062026", Qt::Key_Return},
+        {"de-DE", "1.6.2026", Qt::Key_Tab},
+        {"de-DE", "1.6.26", Qt::Key_Return},
+        {"de-DE", "1.6.26", Qt::Key_Enter, Qt::KeypadModifier},
+        {"en-US", "6/1/2026", Qt::Key_Tab},
         {"en-US", "06/01/2026", Qt::Key_Return},
+        {"en-US", "6/1/26", Qt::Key_Enter, Qt::KeypadModifier},
     };
     for (const Row& row : aRows) {
-        SCOPED_TRACE(std::string(row.sLocale) + " " + row.sTyped);
+        SCOPED_TRACE(std::string(row.sLocale) + " " + row.sTyped + " " +
+                     std::to_string(int(row.eEnd)));
         platform::locale::SetCurrent(row.sLocale);
         pf::Form oForm("frmDates");
         auto dpFrom = oForm.Add<pf::DTPicker>("dpFrom");
@@ -70,7 +82,7 @@ TEST_F(ControlBindingTest, ADateTypedIntoADateFieldIsTheValueTyped)
             EXPECT_EQ(edit->text(), sBefore) << c;
             EXPECT_EQ(edit->currentSectionIndex(), nSection) << c;
         }
-        QTest::keyClick(edit, row.eEnd);
+        QTest::keyClick(edit, row.eEnd, row.eModifiers);
         EXPECT_EQ(dpFrom->Value().Serial(), rt::DateSerial(2026, 6, 1).Serial())
             << edit->text().toStdString();
         EXPECT_EQ(edit->date(), QDate(2026, 6, 1));
@@ -174,6 +186,107 @@ TEST_F(ControlBindingTest, ADateTypedAfterAClickTabOrAnAccessKeyIsTheDateTyped)
         EXPECT_EQ(
             edit->text().toStdString(),
             rt::Format(rt::Variant(rt::DateSerial(row.nYear, row.nMonth, row.nDay)), "Short Date"));
+    }
+}
+
+// A date pasted into a date field (Ctrl+V, Shift+Insert) is read as the same text typed,
+// whatever was selected and wherever the person came in: the date the field and the picker
+// take. A text that names no date the field can hold is refused as a whole, with a sign beside
+// the field that names it; the field keeps the date it held. The field holds 2 June 2026.
+TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
+{
+    enum class Entry
+    {
+        AccessKey,
+        ClickAt4, // into the month ("02.06.2026", "6/2/2026": the day)
+        ClickAt8, // into the year
+        SelectAll,
+    };
+    struct Row
+    {
+        const char* sLocale;
+        Entry eEntry;
+        const char* sPasted;
+        bool bShiftInsert;
+        int nYear, nMonth, nDay;
+        bool bRefused;
+        const char* sTypedAfter = ""; // keys typed after the paste
+    };
+    const Row aRows[] = {
+        {"de-DE", Entry::AccessKey, "15.03.2027", false, 2027, 3, 15, false},
+        {"de-DE", Entry::ClickAt4, "15.03.2027", false, 2027, 3, 15, false},
+        {"de-DE", Entry::SelectAll, "5.3.27", false, 2027, 3, 5, false},
+        {"de-DE", Entry::SelectAll, " 15.03.2027\n", true, 2027, 3, 15, false},
+        {"de-DE", Entry::ClickAt8, "2027", false, 2027, 6, 2, false},
+        {"de-DE", Entry::AccessKey, "15032027", true, 2027, 3, 15, false},
+        {"en-US", Entry::AccessKey, "3/15/2027", false, 2027, 3, 15, false},
+        {"en-US", Entry::SelectAll, "3/15/27", true, 2027, 3, 15, false},
+        {"de-DE", Entry::AccessKey, "15. März 2027", false, 2026, 6, 2, true},
+        {"de-DE", Entry::SelectAll, "31.02.2027", false, 2026, 6, 2, true},
+        {"de-DE", Entry::AccessKey, "15.13.2027", true, 2026, 6, 2, true},
+        {"en-US", Entry::AccessKey, "tomorrow", false, 2026, 6, 2, true},
+        // A refused paste leaves nothing behind: a date typed after it is the date typed.
+        {"de-DE", Entry::SelectAll, "31.02.2027", false, 2026, 7, 1, true, "1.7.2026"},
+        {"de-DE", Entry::AccessKey, "15.13.2027", true, 2026, 7, 1, true, "01072026"},
+        {"en-US", Entry::AccessKey, "13/1/2027", false, 2026, 7, 1, true, "7/1/2026"},
+    };
+    for (const Row& row : aRows) {
+        SCOPED_TRACE(std::string(row.sLocale) + " " + std::to_string(int(row.eEntry)) + ": " +
+                     row.sPasted);
+        platform::locale::SetCurrent(row.sLocale);
+        pf::Form oForm("frmDates");
+        auto dpFrom = oForm.Add<pf::DTPicker>("dpFrom");
+        auto txtNext = oForm.Add<pf::TextBox>("txtNext");
+        dpFrom->SetFormat(1);
+        dpFrom->SetValue(rt::DateSerial(2026, 6, 2));
+        oForm.Show();
+        gui::FormView view(oForm);
+        ASSERT_TRUE(guitest::ActivateWindow(view));
+        auto* edit = qobject_cast<QDateEdit*>(view.WidgetOf("dpFrom"));
+        ASSERT_NE(edit, nullptr);
+        auto* line = edit->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        const auto clickAt = [&](int nAt) {
+            int x = 0;
+            while (x < line->width() && line->cursorPositionAt(QPoint(x, line->height() / 2)) < nAt)
+                ++x;
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x + 1, line->height() / 2));
+        };
+        switch (row.eEntry) {
+        case Entry::AccessKey:
+            edit->setFocus(Qt::ShortcutFocusReason);
+            break;
+        case Entry::ClickAt4:
+            clickAt(4);
+            break;
+        case Entry::ClickAt8:
+            clickAt(8);
+            break;
+        case Entry::SelectAll:
+            edit->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            break;
+        }
+        ASSERT_TRUE(edit->hasFocus());
+        QToolTip::hideText();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(row.sPasted));
+        if (row.bShiftInsert)
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        const QString sSign = QToolTip::isVisible() ? QToolTip::text() : QString();
+        EXPECT_EQ(sSign.contains(QString::fromUtf8(row.sPasted).trimmed()), row.bRefused)
+            << sSign.toStdString();
+        QTest::keyClicks(edit, row.sTypedAfter);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        const QDate wanted(row.nYear, row.nMonth, row.nDay);
+        EXPECT_EQ(edit->date(), wanted) << edit->text().toStdString();
+        EXPECT_EQ(dpFrom->Value().Serial(),
+                  rt::DateSerial(row.nYear, row.nMonth, row.nDay).Serial());
+        EXPECT_EQ(
+            edit->text().toStdString(),
+            rt::Format(rt::Variant(rt::DateSerial(row.nYear, row.nMonth, row.nDay)), "Short Date"));
+        QToolTip::hideText();
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -262,6 +264,52 @@ TEST_F(InspectorViewTest, EnterInAMailsFieldsNeverSendsCtrlEnterAndTheAccessKeyD
     pSubject->selectAll();
     QTest::keyClick(pSubject, Qt::Key_Delete);
     EXPECT_EQ(titled.windowTitle(), QStringLiteral("Unbenannt - Nachricht"));
+}
+
+// A control character pasted into the subject (which Send refuses) shows in the title as the
+// subject's line shows it: as a space, never as a box or a second line; so does one in the
+// item's own subject.
+TEST_F(InspectorViewTest, TheTitleShowsAControlCharacterAsTheSubjectsLineShowsIt)
+{
+    gui::ItemContent oMail;
+    oMail.bMail = oMail.bSendable = true;
+    const auto send = [](const gui::MailEdits&) {};
+    for (const char* sPasted : {"Wochenbericht A\x01"
+                                "B",
+                                "Wochenbericht\tA", "A\x1b[2JB", "Zeile\x0bzwei",
+                                "A\x7f"
+                                "B",
+                                "A\xc2\x85"
+                                "B"}) {
+        SCOPED_TRACE(sPasted);
+        const QString sText = QString::fromUtf8(sPasted);
+        auto oInspector = std::make_shared<ol::Inspector>();
+        gui::InspectorView view(oInspector, [&] { return oMail; }, send, {});
+        auto* pSubject = view.findChild<QLineEdit*>("subject");
+        ASSERT_NE(pSubject, nullptr);
+        QGuiApplication::clipboard()->setText(sText);
+        pSubject->setFocus();
+        QTest::keyClick(pSubject, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(pSubject->text(), sText);
+        const QString sTitle = view.windowTitle();
+        // Each character as the line shows it where the line shows it as a space; no control
+        // character anywhere.
+        ASSERT_EQ(sTitle.size(), sText.size()) << sTitle.toStdString();
+        for (qsizetype i = 0; i < sTitle.size(); ++i) {
+            EXPECT_NE(sTitle[i].category(), QChar::Other_Control) << i;
+            if (pSubject->displayText()[i] == QLatin1Char(' ')) {
+                EXPECT_EQ(sTitle[i], QLatin1Char(' ')) << i;
+            }
+            if (sText[i].category() != QChar::Other_Control) {
+                EXPECT_EQ(sTitle[i], sText[i]) << i;
+            }
+        }
+    }
+    // The item's own subject, as the add-in set it.
+    auto oTitled = std::make_shared<ol::Inspector>();
+    oTitled->Caption = "Bericht\x01Mai";
+    gui::InspectorView titled(oTitled, [&] { return oMail; }, send, {});
+    EXPECT_EQ(titled.windowTitle(), QStringLiteral("Bericht Mai"));
 }
 
 } // namespace

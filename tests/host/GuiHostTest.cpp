@@ -358,7 +358,9 @@ TEST_F(GuiHostTest, ADamagedStoreAtTheStartIsToldInAMessageBox)
 }
 
 // The report window's save as it closes fails (reports.xml became a folder meanwhile): the
-// add-in says nothing there, so the client tells it once, in the person's language.
+// add-in says nothing there, so the client tells it once, in the person's language: what was
+// not written and why, that the changes are lost and what to do now, never the load's advice
+// of a window that does not open.
 TEST_F(GuiHostTest, AViewNotSavedAtTheReportWindowsCloseIsToldOnce)
 {
     std::ostringstream out;
@@ -382,9 +384,21 @@ TEST_F(GuiHostTest, AViewNotSavedAtTheReportWindowsCloseIsToldOnce)
     EXPECT_EQ(pf::Driver::current().MessageBoxes().size(), nBoxes + 1);
     const bool bGerman = Language() == "de";
     for (const std::string& sSaid :
-         {std::string(bGerman ? "NICHT behalten" : "NOT kept"), oReports.string()})
+         {std::string(bGerman ? "NICHT behalten" : "NOT kept"), oReports.string(),
+          std::string(
+              bGerman ? "wurden nicht in „" + oReports.string() + "“ geschrieben: es ist ein Ordner"
+                      : "were not written to \"" + oReports.string() + "\": it is a folder"),
+          std::string(bGerman ? "Benennen Sie den Ordner" : "Rename or move the folder"),
+          std::string(bGerman ? "Die Änderungen sind verloren: Sobald die Vorlagen wieder"
+                              : "The changes are lost: once the templates can be saved again")})
         EXPECT_TRUE(vShown[0].contains(QString::fromStdString(sSaid)))
             << vShown[0].toStdString();
+    // The save's words name the file: they stand on their own, not inside "... was not
+    // written (...)".
+    for (const char* sLoads : {"cannot be read", "können nicht gelesen werden", "does not open",
+                               "öffnet sich", "nothing is changed", "nichts wird verändert",
+                               "was not written (", "wurde nicht geschrieben ("})
+        EXPECT_FALSE(vShown[0].contains(QString::fromUtf8(sLoads))) << vShown[0].toStdString();
     oHost.Stop();
     EXPECT_TRUE(fs::is_directory(oReports / "kept"));
 }

@@ -151,8 +151,9 @@ protected:
     }
 };
 
-// The folder picker: Right and Left (+ and -) open and close a folder, Down to a folder, Space
-// ticks it, Tab leaves the tree and Shift+Tab comes back, Enter presses OK.
+// The folder picker: Right and Left (+ and -) open and close a folder, Right on an open one
+// goes to its first subfolder, Down to a folder, Space ticks it, Tab leaves the tree and
+// Shift+Tab comes back, Enter presses OK.
 TEST_F(GuiKeysTest, AFolderIsPickedWithSpaceAndEnter)
 {
     std::ostringstream out;
@@ -182,6 +183,11 @@ TEST_F(GuiKeysTest, AFolderIsPickedWithSpaceAndEnter)
         ASSERT_EQ(fg.Row(), nClosed);
         QTest::keyClick(pGrid, Qt::Key_Right);
         EXPECT_EQ(fg.IsCollapsed(nClosed), pf::OutlineState::Expanded) << sFolder;
+        // Right again goes to its first subfolder, as in every tree; Up comes back.
+        QTest::keyClick(pGrid, Qt::Key_Right);
+        EXPECT_EQ(fg.Row(), nClosed + 1) << sFolder;
+        QTest::keyClick(pGrid, Qt::Key_Up);
+        ASSERT_EQ(fg.Row(), nClosed);
         QTest::keyClick(pGrid, Qt::Key_Down);
         EXPECT_EQ(fg.Row(), nClosed + 1);
         EXPECT_GT(fg.RowOutlineLevel(fg.Row()), fg.RowOutlineLevel(nClosed));

@@ -495,6 +495,73 @@ TEST_F(ReportFileTest, AFileThatIsAFolderFailsTheLoadSayingWhyAndWhatToDoInTheUs
     }
 }
 
+// The file became a folder, or a pipe, after the templates were loaded: the save says that the
+// templates were not written, why and what to do then, in the user's language, never the
+// load's words of a window that does not open; the folder and what it holds stay.
+TEST_F(ReportFileTest, ASaveOverAFolderOrAPipeSaysTheTemplatesWereNotWrittenAndWhatToDo)
+{
+    struct Case
+    {
+        long lLanguage;
+        bool bFolder;
+        std::vector<std::string> vSaid;
+    };
+    const std::string sFile = FilePath();
+    for (const auto& c : std::vector<Case>{
+             {common::modLanguage::LANG_ENGLISH,
+              true,
+              {"The report templates were not written to \"" + sFile +
+               "\": it is a folder, not a file.\r\nRename or move the folder \"" + sFile +
+               "\" away; then the templates can be saved there again."}},
+             {common::modLanguage::LANG_GERMAN,
+              true,
+              {"Die Berichtvorlagen wurden nicht in „" + sFile +
+               "“ geschrieben: es ist ein Ordner, keine Datei.\r\nBenennen Sie den Ordner „" +
+               sFile +
+               "“ um oder verschieben Sie ihn; dann können die Vorlagen dort wieder "
+               "gespeichert werden."}},
+             {common::modLanguage::LANG_ENGLISH,
+              false,
+              {"The report templates were not written to \"" + sFile +
+               "\": it is not a file but a pipe, a device or a socket.\r\nRename or move \"" +
+               sFile + "\" away"}},
+             {common::modLanguage::LANG_GERMAN,
+              false,
+              {"Die Berichtvorlagen wurden nicht in „" + sFile +
+               "“ geschrieben: es ist keine Datei, sondern eine Pipe"}},
+         }) {
+        SCOPED_TRACE(std::to_string(c.lLanguage) + (c.bFolder ? " folder" : " pipe"));
+        common::modLanguage::SetLanguageID(c.lLanguage);
+        std::filesystem::remove_all(DataFolder());
+        WriteFileText(FileXml(" version=\"94\"", ReportXml("Alt", true)));
+        const auto oTemplates = Loaded();
+        ASSERT_EQ(oTemplates->Count(), 1);
+        std::filesystem::remove(sFile);
+        if (c.bFolder) {
+            std::filesystem::create_directories(std::filesystem::path(sFile) / "kept");
+        } else {
+            ASSERT_EQ(::mkfifo(sFile.c_str(), 0600), 0);
+        }
+        try {
+            oTemplates->Save();
+            ADD_FAILURE() << "templates saved over a folder or a pipe";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), rt::errors::PathFileAccess);
+            for (const auto& sSaid : c.vSaid)
+                EXPECT_NE(e.Description().find(sSaid), std::string::npos) << e.Description();
+            for (const char* sLoads :
+                 {"cannot be read", "können nicht gelesen werden", "does not open", "öffnet sich",
+                  "nothing is changed", "nichts wird verändert"})
+                EXPECT_EQ(e.Description().find(sLoads), std::string::npos) << e.Description();
+        }
+        if (c.bFolder)
+            EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(sFile) / "kept"));
+        else
+            EXPECT_TRUE(std::filesystem::is_fifo(sFile));
+    }
+    std::filesystem::remove_all(DataFolder());
+}
+
 TEST_F(ReportFileTest, APipeOrADeviceInThePlaceOfTheFileFailsTheLoadUnopened)
 {
     struct Case

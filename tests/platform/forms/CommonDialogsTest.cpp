@@ -78,7 +78,18 @@ TEST_F(CommonDialogsTest, SaveDialogResolvesNamesInItsFolderWithTheFiltersExtens
         {"Bericht 1.2.Txt", -1, "Bericht 1.2.Txt", 0},
         {"Notiz.md", -1, "Notiz.md", 0},
         {"Teil.x", -1, "Teil.x.csv", 0},
+        // Only a type the desktop knows (its list of file types) is one: a team, a place or a
+        // name after a dot is a part of the name, however short.
+        {"Team.Nord", -1, "Team.Nord.csv", 0},
+        {"Team.West", 1, "Team.West.html", 1},
+        {"Bericht.Ost", -1, "Bericht.Ost.csv", 0},
+        {"Liste Dr.Maier", -1, "Liste Dr.Maier.csv", 0},
+        {"Bericht.pdf", -1, "Bericht.pdf", 0},
+        {"Bericht.PDF", -1, "Bericht.PDF", 0},
+        {"Bericht.xlsx", -1, "Bericht.xlsx", 0},
     };
+    // The desktop's list of file types, which names pdf and xlsx and no team or place.
+    ASSERT_TRUE(fs::is_regular_file("/etc/mime.types"));
     for (const auto& c : cases) {
         Driver::current().QueueDialogAnswer(c.answer, c.filter);
         const auto result = ShowFileDialog(SaveRequest(false));

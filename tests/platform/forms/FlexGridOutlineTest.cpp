@@ -256,8 +256,8 @@ TEST_F(FlexGridTreeTest, CheckBoxesKeepTheirNumbering)
 }
 
 // A tree worked with the keys: Right and + open a node, Left and - close it, Left on a closed
-// node or on one without subfolders goes to its parent; Shift, Ctrl or a key handler that takes
-// the key leave the nodes alone.
+// node or on one without subfolders goes to its parent, Right on an open node goes to its first
+// row; Shift, Ctrl or a key handler that takes the key leave the nodes alone.
 TEST_F(FlexGridTreeTest, KeysOpenAndCloseNodesAsInATreeView)
 {
     struct Row
@@ -271,7 +271,7 @@ TEST_F(FlexGridTreeTest, KeysOpenAndCloseNodesAsInATreeView)
     const Row aRows[] = {
         {1, 39, 0, 1, E, E},  {1, 107, 0, 1, E, E}, {1, 187, 1, 1, E, E}, {1, 39, 1, 1, E, C},
         {1, 107, 2, 1, E, C}, {0, 37, 0, 0, C, C},  {0, 109, 0, 0, C, C}, {0, 189, 0, 0, C, C},
-        {1, 37, 0, 0, E, C},  {3, 37, 0, 0, E, C},  {3, 39, 0, 3, E, C},  {0, 39, 0, 0, E, C},
+        {1, 37, 0, 0, E, C},  {3, 37, 0, 0, E, C},  {3, 39, 0, 3, E, C},  {0, 39, 0, 1, E, C},
         {4, 37, 0, 4, E, C},  {1, 40, 0, 3, E, C},  {3, 107, 0, 3, E, C},
     };
     for (const Row& row : aRows) {
@@ -285,6 +285,30 @@ TEST_F(FlexGridTreeTest, KeysOpenAndCloseNodesAsInATreeView)
         EXPECT_EQ(tree.IsCollapsed(0), row.eStore);
         EXPECT_EQ(tree.IsCollapsed(1), row.eInbox);
     }
+    // Right twice on a closed node opens it, then goes to its first row; Left goes back up.
+    for (const int nRow : {0, 1}) {
+        SCOPED_TRACE("Right twice on " + std::to_string(nRow));
+        tree.SetIsCollapsed(0, OutlineState::Collapsed);
+        tree.SetIsCollapsed(1, OutlineState::Collapsed);
+        if (nRow == 1)
+            tree.SetIsCollapsed(0, OutlineState::Expanded);
+        tree.Select(nRow, 0);
+        tree.UserKeyDown(39, 0);
+        EXPECT_EQ(tree.Row(), nRow);
+        EXPECT_EQ(tree.IsCollapsed(nRow), OutlineState::Expanded);
+        tree.UserKeyDown(39, 0);
+        EXPECT_EQ(tree.Row(), nRow + 1);
+        tree.UserKeyDown(37, 0);
+        EXPECT_EQ(tree.Row(), nRow);
+    }
+    // A first row hidden on its own is passed over for the next row under the node.
+    tree.SetIsCollapsed(0, OutlineState::Expanded);
+    tree.SetIsCollapsed(1, OutlineState::Collapsed);
+    tree.SetRowHeight(1, 0);
+    tree.Select(0, 0);
+    tree.UserKeyDown(39, 0);
+    EXPECT_EQ(tree.Row(), 3);
+    tree.SetRowHeight(1, -1);
     // A node with nothing under it before a node of its own level: Left goes to the parent,
     // Right and - do nothing; its open state is left as it is. (Calendar is followed by
     // Drafts, both under Store; Drafts by Archive, one level up.)
