@@ -115,16 +115,26 @@ LocalTime StartOfDay(std::int32_t day)
 
 SysTime LocalToUtc(LocalTime t)
 {
-    if (t.seconds < -kLimit || t.seconds > kLimit)
-        RefuseOutOfRange(t.seconds, false);
-    return {runtime::ProcessZone().UtcOf(t.seconds)};
+    return LocalToUtc(t, runtime::ProcessZone());
 }
 
 LocalTime UtcToLocal(SysTime t)
 {
+    return UtcToLocal(t, runtime::ProcessZone());
+}
+
+SysTime LocalToUtc(LocalTime t, const runtime::TimeZone& zone)
+{
+    if (t.seconds < -kLimit || t.seconds > kLimit)
+        RefuseOutOfRange(t.seconds, false);
+    return {zone.UtcOf(t.seconds)};
+}
+
+LocalTime UtcToLocal(SysTime t, const runtime::TimeZone& zone)
+{
     if (t.seconds < -kLimit || t.seconds > kLimit)
         RefuseOutOfRange(t.seconds, true);
-    return {runtime::ProcessZone().WallClockOf(t.seconds)};
+    return {zone.WallClockOf(t.seconds)};
 }
 
 double ToDaySerial(LocalTime t)

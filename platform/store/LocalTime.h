@@ -5,6 +5,10 @@
 #include <compare>
 #include <cstdint>
 
+namespace platform::runtime {
+class TimeZone;
+} // namespace platform::runtime
+
 namespace platform::store {
 
 /// A wall-clock time in the process's time zone (TZ): whole seconds since 1970-01-01 00:00
@@ -59,6 +63,10 @@ SysTime LocalToUtc(LocalTime t);
 /// Converts UTC to local wall-clock time through the process's zone. Throws StoreError
 /// (InvalidArgument, in the run's language) for a time no day number holds.
 LocalTime UtcToLocal(SysTime t);
+/// As LocalToUtc, on the wall clock of a given zone.
+SysTime LocalToUtc(LocalTime t, const runtime::TimeZone& zone);
+/// As UtcToLocal, on the wall clock of a given zone.
+LocalTime UtcToLocal(SysTime t, const runtime::TimeZone& zone);
 
 /// The day serial the runtime's dates use (days since 1899-12-30, fraction = time of day).
 double ToDaySerial(LocalTime t);

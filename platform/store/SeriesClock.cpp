@@ -4,40 +4,30 @@
 
 namespace platform::store {
 
-struct SeriesClock::Zone
-{
-    const runtime::TimeZone* zone; ///< held by the zone data for the process's life
-};
-
 std::string ProcessTimeZone()
 {
     return runtime::ProcessZoneName();
 }
 
 SeriesClock::SeriesClock(std::string_view zone)
+    : zone_(zone.empty() ? nullptr : runtime::FindZone(zone)), reader_(&runtime::ProcessZone())
 {
-    if (const runtime::TimeZone* found = runtime::FindZone(zone))
-        zone_ = std::make_shared<const Zone>(Zone{found});
+    if (!zone.empty() && zone_ == nullptr)
+        runtime::NoteMissingSeriesZone(zone);
 }
-
-SeriesClock::~SeriesClock() = default;
-SeriesClock::SeriesClock(const SeriesClock&) = default;
-SeriesClock& SeriesClock::operator=(const SeriesClock&) = default;
 
 LocalTime SeriesClock::ToLocal(LocalTime seriesTime) const
 {
     // Also on the process's own clock the time goes through its instant: one that the zone
     // skips shows as the time the instant has (02:30 as 03:30), as in every other zone.
-    const SysTime utc =
-        zone_ ? SysTime{zone_->zone->UtcOf(seriesTime.seconds)} : LocalToUtc(seriesTime);
-    return UtcToLocal(utc);
+    return UtcToLocal(LocalToUtc(seriesTime, zone_ ? *zone_ : *reader_), *reader_);
 }
 
 LocalTime SeriesClock::ToSeries(LocalTime localTime) const
 {
     if (!zone_)
         return localTime;
-    return LocalTime{zone_->zone->WallClockOf(LocalToUtc(localTime).seconds)};
+    return UtcToLocal(LocalToUtc(localTime, *reader_), *zone_);
 }
 
 Occurrence SeriesClock::ToLocal(Occurrence occurrence) const

@@ -1,4 +1,5 @@
 #include "platform/store/SeriesClock.h"
+#include "platform/runtime/TimeZone.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreBuilder.h"
 #include "tests/platform/store/StoreFixture.h"
@@ -95,6 +96,31 @@ TEST_F(SeriesClockTest, SeriesTimesKeepTheirInstantInTheReadersZone)
         if (c.seriesTime != MakeLocalTime(2027, 3, 28, 2, 30)) {
             EXPECT_EQ(clock.ToSeries(c.local), c.seriesTime);
         }
+    }
+}
+
+TEST_F(SeriesClockTest, AZoneTheZoneDataLacksIsNotedOnceAndNoneIsNoMiss)
+{
+    SetTz("Asia/Tokyo");
+    runtime::TakeMissingZones();
+    const SeriesClock none("");
+    const SeriesClock known("Europe/Berlin");
+    EXPECT_TRUE(runtime::TakeMissingZones().empty());
+    const std::string withNul("Europe/Berlin\0/../x", 19);
+    for (int round = 0; round < 2; ++round) {
+        const SeriesClock unknown("Mars/Utopia_Planitia");
+        const SeriesClock nul(withNul);
+        EXPECT_TRUE(unknown.IsLocal());
+        EXPECT_TRUE(nul.IsLocal());
+        EXPECT_EQ(nul.ToLocal(MakeLocalTime(2027, 1, 4, 9)), MakeLocalTime(2027, 1, 4, 9));
+    }
+    const auto missing = runtime::TakeMissingZones();
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0].name, "Mars/Utopia_Planitia");
+    EXPECT_EQ(missing[1].name, withNul);
+    for (const auto& m : missing) {
+        EXPECT_EQ(m.whose, runtime::MissingZone::Whose::Series);
+        EXPECT_EQ(m.instead, "Asia/Tokyo");
     }
 }
 
