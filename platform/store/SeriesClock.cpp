@@ -2,6 +2,8 @@
 
 #include "platform/runtime/TimeZone.h"
 
+#include <string>
+
 namespace platform::store {
 
 std::string ProcessTimeZone()
@@ -9,10 +11,33 @@ std::string ProcessTimeZone()
     return runtime::ProcessZoneName();
 }
 
-SeriesClock::SeriesClock(std::string_view zone)
-    : zone_(zone.empty() ? nullptr : runtime::FindZone(zone)), reader_(&runtime::ProcessZone())
+namespace {
+
+// The zone this thread found last for a series' zone name, and for which reader's zone: a read
+// makes a clock for each of its series, and most were made in the same zone. The reader's zone
+// stands for TZ and TZDIR (each setting has its own), so a change of either looks again.
+struct LastZone
 {
-    if (!zone.empty() && zone_ == nullptr)
+    const runtime::TimeZone* reader = nullptr;
+    std::string name;
+    const runtime::TimeZone* zone = nullptr;
+};
+
+thread_local LastZone tLast;
+
+} // namespace
+
+SeriesClock::SeriesClock(std::string_view zone) : reader_(&runtime::ProcessZone())
+{
+    if (zone.empty())
+        return;
+    if (tLast.reader == reader_ && tLast.name == zone) {
+        zone_ = tLast.zone;
+    } else {
+        zone_ = runtime::FindZone(zone);
+        tLast = {reader_, std::string(zone), zone_};
+    }
+    if (zone_ == nullptr)
         runtime::NoteMissingSeriesZone(zone);
 }
 
