@@ -318,3 +318,42 @@ TEST_F(TimeZoneTest, ASeriesZoneThatCannotBeFoundIsNotedOnceWithTheReadersClock)
 }
 
 } // namespace platform::runtime::test
+
+namespace platform::runtime::test {
+
+TEST_F(TimeZoneTest, ATimeAroundAChangeGivesItsInstantWhateverWasAskedBefore)
+{
+    // Around each change of 2026 and 2027, as the C library finds them: a time the change
+    // repeats gives the earlier instant and one it skips the offset from before, also right
+    // after instants on the other side of the change were asked for.
+    int checked = 0;
+    for (const char* name : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe",
+                             "America/Santiago", "Pacific/Chatham"}) {
+        SCOPED_TRACE(name);
+        Tz(name);
+        const TimeZone& zone = ProcessZone();
+        const std::int64_t from2026 = 1767225600;
+        for (std::int64_t t = from2026; t < from2026 + 2 * 366 * 86400; t += 900) {
+            const long before = CLibraryOffset(t - 900);
+            const long after = CLibraryOffset(t);
+            if (before == after)
+                continue;
+            // The change lies in (t - 900, t]: find its second.
+            std::int64_t change = t;
+            while (CLibraryOffset(change - 1) != before)
+                --change;
+            const std::int64_t low = change + std::min(before, after);
+            const std::int64_t high = change + std::max(before, after);
+            for (std::int64_t wall = low; wall < high; wall += 600) {
+                for (const std::int64_t warm : {change + 7200, change - 7200, change}) {
+                    zone.OffsetAt(warm);
+                    EXPECT_EQ(zone.UtcOf(wall), wall - before) << "after " << warm;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+} // namespace platform::runtime::test
