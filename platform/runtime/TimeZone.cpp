@@ -94,6 +94,24 @@ public:
         return utc;
     }
 
+    Stretch WallStretch(std::int64_t wallClock) const override
+    {
+        const std::int64_t utc = UtcOf(wallClock);
+        for (const Span& span : tSpans.spans)
+            if (span.zone == this && wallClock >= span.wallFrom && wallClock < span.wallTo)
+                return {span.wallFrom, span.wallTo, span.offset};
+        return {wallClock, wallClock + 1, wallClock - utc};
+    }
+
+    Stretch UtcStretch(std::int64_t utc) const override
+    {
+        const std::int64_t offset = OffsetAt(utc);
+        for (const Span& span : tSpans.spans)
+            if (span.zone == this && utc >= span.utcFrom && utc < span.utcTo)
+                return {span.utcFrom, span.utcTo, span.offset};
+        return {utc, utc + 1, offset};
+    }
+
 private:
     // The stretch of the instant utc, from the zone's changes before and after it.
     Span SpanAt(std::int64_t utc) const

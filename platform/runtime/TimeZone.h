@@ -27,6 +27,22 @@ public:
     virtual std::int64_t UtcOf(std::int64_t wallClock) const = 0;
     /// The wall-clock time of an instant.
     std::int64_t WallClockOf(std::int64_t utc) const { return utc + OffsetAt(utc); }
+
+    /// Times [from, to) over which one offset answers: of wall-clock times, UtcOf(t) is
+    /// t - offset; of instants, OffsetAt(t) is offset. Holds at least the time asked for.
+    struct Stretch
+    {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::int64_t offset = 0;
+    };
+    /// The stretch of wall-clock times around a wall-clock time (at least that time alone).
+    virtual Stretch WallStretch(std::int64_t wallClock) const
+    {
+        return {wallClock, wallClock + 1, wallClock - UtcOf(wallClock)};
+    }
+    /// The stretch of instants around an instant (at least that instant alone).
+    virtual Stretch UtcStretch(std::int64_t utc) const { return {utc, utc + 1, OffsetAt(utc)}; }
 };
 
 /// The process's own zone: the zone TZ names ("Europe/Berlin", ":Europe/Berlin", a path to a

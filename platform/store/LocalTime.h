@@ -31,6 +31,9 @@ struct CivilDate
 
 /// Seconds in a day of the LocalTime scale.
 inline constexpr std::int64_t kSecondsPerDay = 86400;
+/// The times, local or UTC, that LocalToUtc and UtcToLocal take: those a day number can hold
+/// (about 5.8 million years either side of 1970), less a day for a zone's offset.
+inline constexpr std::int64_t kConvertibleSeconds = (std::int64_t{2147483647} - 1) * kSecondsPerDay;
 
 /// Day number (days since 1970-01-01) of a date; any int year, month and day in range.
 std::int32_t DayFromCivil(const CivilDate& date);

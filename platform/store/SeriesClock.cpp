@@ -2,6 +2,8 @@
 
 #include "platform/runtime/TimeZone.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace platform::store {
@@ -41,11 +43,44 @@ SeriesClock::SeriesClock(std::string_view zone) : reader_(&runtime::ProcessZone(
         runtime::NoteMissingSeriesZone(zone);
 }
 
-LocalTime SeriesClock::ToLocal(LocalTime seriesTime) const
+namespace {
+
+// a + b, held within the range of the type: the stretches of a zone without changes reach
+// the ends of time.
+std::int64_t Plus(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+} // namespace
+
+LocalTime SeriesClock::ToLocalOnce(LocalTime seriesTime) const
 {
     // Also on the process's own clock the time goes through its instant: one that the zone
     // skips shows as the time the instant has (02:30 as 03:30), as in every other zone.
-    return UtcToLocal(LocalToUtc(seriesTime, zone_ ? *zone_ : *reader_), *reader_);
+    const runtime::TimeZone& series = zone_ ? *zone_ : *reader_;
+    const SysTime utc = LocalToUtc(seriesTime, series);
+    const LocalTime local = UtcToLocal(utc, *reader_);
+    // The series times whose instant the same offset gives, and whose instant the reader's
+    // zone shows with the same offset, all move by the same seconds; only those a day number
+    // holds on both clocks.
+    const auto wall = series.WallStretch(seriesTime.seconds);
+    const auto instant = reader_->UtcStretch(utc.seconds);
+    std::int64_t from = std::max(wall.from, Plus(instant.from, wall.offset));
+    std::int64_t to = std::min(wall.to, Plus(instant.to, wall.offset));
+    constexpr std::int64_t kMargin = 2 * kSecondsPerDay;
+    from = std::max(from, -kConvertibleSeconds + kMargin);
+    to = std::min(to, kConvertibleSeconds - kMargin);
+    if (from <= seriesTime.seconds && seriesTime.seconds < to) {
+        plainFrom_ = from;
+        plainTo_ = to;
+        plainShift_ = local.seconds - seriesTime.seconds;
+    }
+    return local;
 }
 
 LocalTime SeriesClock::ToSeries(LocalTime localTime) const

@@ -43,15 +43,29 @@ public:
     /// skips is read with the offset from before the change (as LocalToUtc does), also when
     /// the series' clock is the process's own. Throws StoreError (InvalidArgument) for a time
     /// no day number holds.
-    LocalTime ToLocal(LocalTime seriesTime) const;
+    LocalTime ToLocal(LocalTime seriesTime) const
+    {
+        if (seriesTime.seconds >= plainFrom_ && seriesTime.seconds < plainTo_)
+            return {seriesTime.seconds + plainShift_};
+        return ToLocalOnce(seriesTime);
+    }
     /// A local time of the process on the series' wall clock (the same instant).
     LocalTime ToSeries(LocalTime localTime) const;
     /// The occurrence with its times (original start, start, end) in the process's local time.
     Occurrence ToLocal(Occurrence occurrence) const;
 
 private:
+    /// ToLocal worked out through the zones, which also finds the stretch of series times
+    /// around it that both zones answer with one offset each.
+    LocalTime ToLocalOnce(LocalTime seriesTime) const;
+
     const runtime::TimeZone* zone_ = nullptr;   ///< the series' zone; null: the reader's
     const runtime::TimeZone* reader_ = nullptr; ///< the process's zone when the clock was made
+    // Series times [plainFrom_, plainTo_) show as local times plainShift_ seconds later: a
+    // series' occurrences lie mostly between two changes of either zone's offset.
+    mutable std::int64_t plainFrom_ = 0;
+    mutable std::int64_t plainTo_ = 0;
+    mutable std::int64_t plainShift_ = 0;
 };
 
 /// The IANA name of the process's time zone: TZ when it names a zone ("Europe/Berlin",
