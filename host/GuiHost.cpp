@@ -122,8 +122,10 @@ void GuiHost::Start()
     m_unread = std::make_unique<UnreadFolders>();
     rt::SetNoticeListener([this](const rt::Notice& oNotice) {
         m_unread->Note(oNotice);
-        if (oNotice.kind == rt::Notice::Kind::ReadEnded)
+        if (oNotice.kind == rt::Notice::Kind::ReadEnded) {
             ShowUnreadFolders();
+            ShowMissingZones();
+        }
         // The add-in's message box says why; the run's code says it too.
         if (oNotice.kind == rt::Notice::Kind::NotDone)
             m_bNotDone = true;
@@ -347,6 +349,24 @@ void GuiHost::ShowUnreadFolders()
     });
 }
 
+void GuiHost::ShowMissingZones()
+{
+    const auto vLines = m_zones.TakeNew();
+    if (vLines.empty())
+        return;
+    // Told as the unread folders are: once the read is over, over the report window.
+    constexpr int kWarning = 48;
+    const std::string sText = MissingZonesText(vLines);
+    QTimer::singleShot(0, m_window.get(), [this, sText] {
+        pf::MsgBox(sText.substr(0, sText.size() - 1), kWarning,
+                   QApplication::applicationName().toStdString());
+        if (gui::FormView* pView = ReportView(); pView && pView->isVisible()) {
+            pView->raise();
+            pView->activateWindow();
+        }
+    });
+}
+
 void GuiHost::TellIfNotToldWhy(const std::string& sFile, const std::string& sWhy)
 {
     // The add-in tells a failed save where a person asked for it (the editor's OK) and keeps
@@ -397,6 +417,8 @@ int GuiHost::RunExitCode() const
         nCode = ToInt(ExitCode::FolderUnread);
     if (m_bNotDone)
         nCode = RunEnd::MorePressing(nCode, ToInt(ExitCode::NotKept));
+    if (m_zones.Any())
+        nCode = RunEnd::MorePressing(nCode, ToInt(ExitCode::ZoneMissing));
     return nCode;
 }
 

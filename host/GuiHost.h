@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HostOptions.h"
+#include "host/MissingZones.h"
 #include "host/ProfileLock.h"
 
 #include <QPointer>
@@ -70,12 +71,14 @@ public:
     /// The loaded add-in library (null before Start).
     const AddInLibrary* Library() const { return m_library.get(); }
     /// The run's exit code as it stands: 1 when the report window could not open because the
-    /// report definitions cannot be read, 5 when a read left a folder unread, else 0.
+    /// report definitions cannot be read, 4 when something asked for was not done, 5 when a
+    /// read left a folder unread, 6 when a time zone was not in the zone data, else 0.
     int RunExitCode() const;
 
 private:
     void ClickReportButton();
     void ShowUnreadFolders();
+    void ShowMissingZones();
     void OnFormShown(platform::forms::Form& oForm);
     void OpenFolder(const std::vector<int>& vPlace);
     void OpenListedItem(int nIndex);
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<HelpFailureMessages> m_helpFailures; // help pages that cannot be shown
     std::unique_ptr<UnreadFolders> m_unread;             // folders the reads could not read
     std::unique_ptr<RunFolders> m_runFolders;            // another run's borrowed folders kept out
+    MissingZones m_zones;                                // zones the clocks could not find
     bool m_bDefinitionsUnreadable = false;
     // A save, mail or print the person asked for failed (the add-in's message said why).
     bool m_bNotDone = false;

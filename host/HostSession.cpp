@@ -11,6 +11,7 @@
 #include "host/HostTexts.h"
 #include "host/Interactive.h"
 #include "host/ItemWindows.h"
+#include "host/MissingZones.h"
 #include "host/ProfileLock.h"
 #include "host/ProfileSetup.h"
 #include "host/RunEnd.h"
@@ -284,6 +285,15 @@ public:
     NoticePrinter(const NoticePrinter&) = delete;
     NoticePrinter& operator=(const NoticePrinter&) = delete;
 
+    // The zones the clocks could not find, told once each: after a read, and at the run's
+    // end for those met since (the run's printer is const to it).
+    void ShowMissingZones() const
+    {
+        if (const auto vLines = m_oZones.TakeNew(); !vLines.empty())
+            m_out << WrapText(MissingZonesText(vLines), m_nWidth);
+    }
+    bool ZonesMissing() const { return m_oZones.Any(); }
+
 private:
     using Kind = platform::runtime::Notice::Kind;
     static constexpr std::chrono::milliseconds kProgressStep{100};
@@ -311,6 +321,7 @@ private:
         case Kind::ReadEnded:
             ClearProgress();
             ShowUnreadFolders();
+            ShowMissingZones();
             break;
         case Kind::NotWritten:
             // The add-in shows or ignores it; the host says it where the add-in stays silent.
@@ -336,8 +347,8 @@ private:
         if (!m_bTerminal || (m_nShown > 0 && tNow - m_tLast < kProgressStep))
             return;
         m_tLast = tNow;
-        const std::string sLine = Say(HostText::ReadProgress,
-                                      {std::to_string(lValue), std::to_string(lMax)});
+        const std::string sLine =
+            Say(HostText::ReadProgress, {std::to_string(lValue), std::to_string(lMax)});
         m_out << ReturnCursor << PadText(sLine, m_nShown) << std::flush;
         m_nShown = std::max(m_nShown, TextWidth(sLine));
     }
@@ -362,6 +373,7 @@ private:
     DefinitionsWatch& m_oWatch;
     UnreadFolders& m_oUnread;
     NotDoneWork& m_oNotDone;
+    mutable MissingZones m_oZones;
     int m_nShown = 0;
     std::chrono::steady_clock::time_point m_tLast;
 };
@@ -670,6 +682,9 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         // pressing code applies.
         if (oUnread.Any())
             nExit = RunEnd::MorePressing(nExit, ToInt(ExitCode::FolderUnread));
+        oNotices.ShowMissingZones();
+        if (oNotices.ZonesMissing())
+            nExit = RunEnd::MorePressing(nExit, ToInt(ExitCode::ZoneMissing));
         return nExit;
     } catch (const std::filesystem::filesystem_error& e) {
         err << "tallyman: " << FileSystemFailureText(e) << "\n";

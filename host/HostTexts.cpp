@@ -296,7 +296,7 @@ constexpr std::array kTexts = {
           "                   desktop (needs a display)\n"
           "  --help           this text\n"
           "\n"
-          "Exit codes (where several apply, a signal's code wins, then the lowest of 3, 4, 5):\n"
+          "Exit codes (where several apply, a signal's code wins, then the lowest of 3 to 6):\n"
           "  0    the run ended as asked and everything asked to be kept was kept\n"
           "  1    the run could not start or go on (a missing or damaged profile, report\n"
           "       definitions that cannot be read, ...)\n"
@@ -307,7 +307,8 @@ constexpr std::array kTexts = {
           "  4    something asked for was not kept or not done: the view or the templates\n"
           "       could not be written, a save (by a command or automatic) failed, a mail\n"
           "       or a print could not be made or sent\n"
-          "  5    a folder of the report could not be read; the others were\n"
+          "  5    a folder of the report could not be read; the others were\n"          "  6    a time zone is not in the zone data (TZ names none it holds, or a series\n"
+          "       was made in one it lacks): the run said which clock it read instead\n"
           "  128+N  ended by signal N after the clean-up (130 Ctrl+C, 143 SIGTERM, 129\n"
           "       SIGHUP); --folder's folders are put back and sent prints waited for on\n"
           "       every end but kill -9, after which the next start puts them back\n",
@@ -353,7 +354,7 @@ constexpr std::array kTexts = {
           "  --help           dieser Text\n"
           "\n"
           "Rückgabewerte (treffen mehrere zu, gilt der eines Signals, sonst der kleinste von\n"
-          "3, 4, 5):\n"
+          "3 bis 6):\n"
           "  0    der Lauf endete wie verlangt, und alles zu Behaltende wurde behalten\n"
           "  1    der Lauf konnte nicht beginnen oder weitergehen (ein fehlendes oder\n"
           "       beschädigtes Profil, nicht lesbare Berichtsdefinitionen, ...)\n"
@@ -365,7 +366,9 @@ constexpr std::array kTexts = {
           "  4    Verlangtes wurde nicht behalten oder nicht getan: die Ansicht oder die\n"
           "       Vorlagen konnten nicht geschrieben werden, ein Speichern (per Befehl oder\n"
           "       automatisch) schlug fehl, eine Mail oder ein Druck kam nicht zustande\n"
-          "  5    ein Ordner des Berichts konnte nicht gelesen werden; die anderen schon\n"
+          "  5    ein Ordner des Berichts konnte nicht gelesen werden; die anderen schon\n"          "  6    eine Zeitzone fehlt in den Zonendaten (TZ nennt keine, die sie enthalten,\n"
+          "       oder eine Serie wurde in einer angelegt, die ihnen fehlt): der Lauf sagte,\n"
+          "       welche Uhr er stattdessen las\n"
           "  128+N  durch Signal N beendet, nach dem Aufräumen (130 Strg+C, 143 SIGTERM,\n"
           "       129 SIGHUP); die Ordner von --folder werden zurückgesetzt und an den\n"
           "       Drucker Gegebenes abgewartet, bei jedem Ende außer kill -9, nach dem der\n"
@@ -925,6 +928,28 @@ constexpr std::array kTexts = {
           "a closed pipe or terminal)",
           "die Ausgabe des Laufs konnte nicht ganz auf die Standardausgabe geschrieben werden "
           "(ein voller Datenträger, eine geschlossene Pipe oder ein geschlossenes Terminal)"},
+    Entry{HostText::ZoneOfTzMissing,
+          "The time zone \"#0\" that TZ names is not in the zone data (#1): this run shows "
+          "every time in #2 instead.",
+          "Die Zeitzone \"#0\", die TZ nennt, fehlt in den Zonendaten (#1): Dieser Lauf zeigt "
+          "stattdessen alle Zeiten in #2."},
+    Entry{HostText::ZoneOfSystemMissing,
+          "The system's time zone (#0) is not in the zone data (#1): this run shows every time "
+          "in #2 instead.",
+          "Die Zeitzone des Systems (#0) fehlt in den Zonendaten (#1): Dieser Lauf zeigt "
+          "stattdessen alle Zeiten in #2."},
+    Entry{HostText::ZoneOfSeriesMissing,
+          "Recurring series made in the time zone \"#0\" are read on this run's clock (#2): "
+          "the zone data (#1) does not hold that zone, so their times can be off by the "
+          "difference between the two zones.",
+          "Serien, die in der Zeitzone \"#0\" angelegt wurden, werden auf der Uhr dieses Laufs "
+          "(#2) gelesen: Die Zonendaten (#1) enthalten diese Zone nicht, darum können ihre "
+          "Zeiten um den Unterschied der beiden Zonen abweichen."},
+    Entry{HostText::ZonesMissingHelp,
+          "Install the zone data (apt-get install tzdata), or set TZ to a zone it holds or to "
+          "a rule such as CET-1CEST,M3.5.0,M10.5.0/3.",
+          "Installieren Sie die Zonendaten (apt-get install tzdata) oder setzen Sie TZ auf eine "
+          "Zone, die sie enthalten, oder auf eine Regel wie CET-1CEST,M3.5.0,M10.5.0/3."},
 };
 
 constexpr bool InOrder()

@@ -269,6 +269,10 @@ enum class HostText
     LineTooLong,
     InputUnreadable,
     OutputNotWritten,
+    ZoneOfTzMissing,
+    ZoneOfSystemMissing,
+    ZoneOfSeriesMissing,
+    ZonesMissingHelp,
 };
 
 /// The language of the host's texts from now on: "de" for German, anything else English.

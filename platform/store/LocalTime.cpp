@@ -21,10 +21,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 // Days from 1970-01-01 to 1899-12-30, the origin of the day serial.
 constexpr std::int64_t kSerialEpochOffset = 25569;
 
-// The times a day number can hold (about 5.8 million years either side of 1970), less a day
-// for the zone's offset.
-constexpr std::int64_t kLimit =
-    (std::int64_t{std::numeric_limits<std::int32_t>::max()} - 1) * kSecondsPerDay;
+constexpr std::int64_t kLimit = kConvertibleSeconds;
+static_assert(kLimit == (std::int64_t{std::numeric_limits<std::int32_t>::max()} - 1) * 86400);
 
 // A time no calendar date holds, said in the run's language.
 void RefuseOutOfRange(std::int64_t seconds, bool utc)
@@ -115,16 +113,26 @@ LocalTime StartOfDay(std::int32_t day)
 
 SysTime LocalToUtc(LocalTime t)
 {
-    if (t.seconds < -kLimit || t.seconds > kLimit)
-        RefuseOutOfRange(t.seconds, false);
-    return {runtime::ProcessZone().UtcOf(t.seconds)};
+    return LocalToUtc(t, runtime::ProcessZone());
 }
 
 LocalTime UtcToLocal(SysTime t)
 {
+    return UtcToLocal(t, runtime::ProcessZone());
+}
+
+SysTime LocalToUtc(LocalTime t, const runtime::TimeZone& zone)
+{
+    if (t.seconds < -kLimit || t.seconds > kLimit)
+        RefuseOutOfRange(t.seconds, false);
+    return {zone.UtcOf(t.seconds)};
+}
+
+LocalTime UtcToLocal(SysTime t, const runtime::TimeZone& zone)
+{
     if (t.seconds < -kLimit || t.seconds > kLimit)
         RefuseOutOfRange(t.seconds, true);
-    return {runtime::ProcessZone().WallClockOf(t.seconds)};
+    return {zone.WallClockOf(t.seconds)};
 }
 
 double ToDaySerial(LocalTime t)

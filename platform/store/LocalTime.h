@@ -5,6 +5,10 @@
 #include <compare>
 #include <cstdint>
 
+namespace platform::runtime {
+class TimeZone;
+} // namespace platform::runtime
+
 namespace platform::store {
 
 /// A wall-clock time in the process's time zone (TZ): whole seconds since 1970-01-01 00:00
@@ -27,6 +31,9 @@ struct CivilDate
 
 /// Seconds in a day of the LocalTime scale.
 inline constexpr std::int64_t kSecondsPerDay = 86400;
+/// The times, local or UTC, that LocalToUtc and UtcToLocal take: those a day number can hold
+/// (about 5.8 million years either side of 1970), less a day for a zone's offset.
+inline constexpr std::int64_t kConvertibleSeconds = (std::int64_t{2147483647} - 1) * kSecondsPerDay;
 
 /// Day number (days since 1970-01-01) of a date; any int year, month and day in range.
 std::int32_t DayFromCivil(const CivilDate& date);
@@ -59,6 +66,10 @@ SysTime LocalToUtc(LocalTime t);
 /// Converts UTC to local wall-clock time through the process's zone. Throws StoreError
 /// (InvalidArgument, in the run's language) for a time no day number holds.
 LocalTime UtcToLocal(SysTime t);
+/// As LocalToUtc, on the wall clock of a given zone.
+SysTime LocalToUtc(LocalTime t, const runtime::TimeZone& zone);
+/// As UtcToLocal, on the wall clock of a given zone.
+LocalTime UtcToLocal(SysTime t, const runtime::TimeZone& zone);
 
 /// The day serial the runtime's dates use (days since 1899-12-30, fraction = time of day).
 double ToDaySerial(LocalTime t);

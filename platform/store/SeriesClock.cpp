@@ -2,42 +2,92 @@
 
 #include "platform/runtime/TimeZone.h"
 
-namespace platform::store {
+#include <algorithm>
+#include <limits>
+#include <string>
 
-struct SeriesClock::Zone
-{
-    const runtime::TimeZone* zone; ///< held by the zone data for the process's life
-};
+namespace platform::store {
 
 std::string ProcessTimeZone()
 {
     return runtime::ProcessZoneName();
 }
 
-SeriesClock::SeriesClock(std::string_view zone)
+namespace {
+
+// The zone this thread found last for a series' zone name, and for which reader's zone: a read
+// makes a clock for each of its series, and most were made in the same zone. The reader's zone
+// stands for TZ and TZDIR (each setting has its own), so a change of either looks again.
+struct LastZone
 {
-    if (const runtime::TimeZone* found = runtime::FindZone(zone))
-        zone_ = std::make_shared<const Zone>(Zone{found});
+    const runtime::TimeZone* reader = nullptr;
+    std::string name;
+    const runtime::TimeZone* zone = nullptr;
+};
+
+thread_local LastZone tLast;
+
+} // namespace
+
+SeriesClock::SeriesClock(std::string_view zone) : reader_(&runtime::ProcessZone())
+{
+    if (zone.empty())
+        return;
+    if (tLast.reader == reader_ && tLast.name == zone) {
+        zone_ = tLast.zone;
+    } else {
+        zone_ = runtime::FindZone(zone);
+        tLast = {reader_, std::string(zone), zone_};
+    }
+    if (zone_ == nullptr)
+        runtime::NoteMissingSeriesZone(zone);
 }
 
-SeriesClock::~SeriesClock() = default;
-SeriesClock::SeriesClock(const SeriesClock&) = default;
-SeriesClock& SeriesClock::operator=(const SeriesClock&) = default;
+namespace {
 
-LocalTime SeriesClock::ToLocal(LocalTime seriesTime) const
+// a + b, held within the range of the type: the stretches of a zone without changes reach
+// the ends of time.
+std::int64_t Plus(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+} // namespace
+
+LocalTime SeriesClock::ToLocalOnce(LocalTime seriesTime) const
 {
     // Also on the process's own clock the time goes through its instant: one that the zone
     // skips shows as the time the instant has (02:30 as 03:30), as in every other zone.
-    const SysTime utc =
-        zone_ ? SysTime{zone_->zone->UtcOf(seriesTime.seconds)} : LocalToUtc(seriesTime);
-    return UtcToLocal(utc);
+    const runtime::TimeZone& series = zone_ ? *zone_ : *reader_;
+    const SysTime utc = LocalToUtc(seriesTime, series);
+    const LocalTime local = UtcToLocal(utc, *reader_);
+    // The series times whose instant the same offset gives, and whose instant the reader's
+    // zone shows with the same offset, all move by the same seconds; only those a day number
+    // holds on both clocks.
+    const auto wall = series.WallStretch(seriesTime.seconds);
+    const auto instant = reader_->UtcStretch(utc.seconds);
+    std::int64_t from = std::max(wall.from, Plus(instant.from, wall.offset));
+    std::int64_t to = std::min(wall.to, Plus(instant.to, wall.offset));
+    constexpr std::int64_t kMargin = 2 * kSecondsPerDay;
+    from = std::max(from, -kConvertibleSeconds + kMargin);
+    to = std::min(to, kConvertibleSeconds - kMargin);
+    if (from <= seriesTime.seconds && seriesTime.seconds < to) {
+        plainFrom_ = from;
+        plainTo_ = to;
+        plainShift_ = local.seconds - seriesTime.seconds;
+    }
+    return local;
 }
 
 LocalTime SeriesClock::ToSeries(LocalTime localTime) const
 {
     if (!zone_)
         return localTime;
-    return LocalTime{zone_->zone->WallClockOf(LocalToUtc(localTime).seconds)};
+    return UtcToLocal(LocalToUtc(localTime, *reader_), *zone_);
 }
 
 Occurrence SeriesClock::ToLocal(Occurrence occurrence) const

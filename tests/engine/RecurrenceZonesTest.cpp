@@ -3,6 +3,7 @@
 #include "engine/Filter.h"
 
 #include "platform/runtime/Conversion.h"
+#include "platform/runtime/TimeZone.h"
 #include "platform/store/RecurrencePattern.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -628,6 +630,125 @@ TEST_F(RecurrenceZonesTest, SeriesOfEveryZoneWhoseRulesChangedAndOfASampleReadIn
         }
     }
     EXPECT_GT(rows, zones.size() * 8 * 800);
+}
+
+} // namespace engine::test
+
+namespace engine::test {
+
+// Every way the reader's zone can be given (a name, ":name", a path, a POSIX rule, a typo, TZ
+// not set, TZDIR empty or missing) crossed with series made in the reader's zone, in another
+// zone, without a zone and in a zone the zone data lacks: the rows are those of the zone file
+// the setting names, as Python's zoneinfo reads it, where the series' own zone is found, and
+// those of the reader's clock where it is not; each zone that cannot be found is noted once.
+TEST_F(RecurrenceZonesTest, SeriesReadUnderEveryWayTheZoneIsGivenShowTheRowsOfItsZoneFile)
+{
+    const auto empty = DataDir() / "no-zone-data";
+    std::filesystem::create_directories(empty);
+    const std::string unknown = "Mars/Olympus_Mons";
+    // Made in Berlin and New York, and in Berlin again for those whose zone goes.
+    std::vector<MadeSeries> made;
+    MakeSeries("Europe/Berlin", MatrixSeries(), made);
+    MakeSeries("America/New_York", MatrixSeries(), made);
+    std::vector<SeriesSpec> noZone = MatrixSeries();
+    std::vector<SeriesSpec> unknownZone = MatrixSeries();
+    for (auto& s : noZone)
+        s.name = "without a zone " + s.name;
+    for (auto& s : unknownZone)
+        s.name = "of an unknown zone " + s.name;
+    MakeSeries("Europe/Berlin", noZone, made);
+    MakeSeries("Europe/Berlin", unknownZone, made);
+    const std::size_t n = MatrixSeries().size();
+    ExecOnStore("UPDATE recurrence SET time_zone = NULL WHERE item_id IN (SELECT item_id FROM "
+                "recurrence ORDER BY item_id LIMIT " +
+                std::to_string(n) + " OFFSET " + std::to_string(2 * n) + ")");
+    ExecOnStore("UPDATE recurrence SET time_zone = '" + unknown +
+                "' WHERE item_id IN (SELECT item_id FROM recurrence ORDER BY item_id LIMIT " +
+                std::to_string(n) + " OFFSET " + std::to_string(3 * n) + ")");
+    for (std::size_t i = 2 * n; i < 3 * n; ++i)
+        made[i].zone.clear();
+    for (std::size_t i = 3 * n; i < 4 * n; ++i)
+        made[i].zone = unknown;
+    // The zone the system's own setting names, as the C library finds it.
+    std::error_code error;
+    std::string system = std::filesystem::read_symlink("/etc/localtime", error).string();
+    system = error || system.find("zoneinfo/") == std::string::npos
+                 ? "Etc/UTC"
+                 : system.substr(system.rfind("zoneinfo/") + 9);
+
+    const struct
+    {
+        std::optional<std::string> tz;
+        std::string tzdir;             ///< empty: not set
+        std::string reader;            ///< the zone file whose rows the read must show
+        bool zonesFound;               ///< whether the series' zones are in the zone data
+        std::set<std::string> missing; ///< the zones noted as missing
+    } cases[] = {
+        {"Europe/Berlin", "", "Europe/Berlin", true, {unknown}},
+        {":Europe/Berlin", "", "Europe/Berlin", true, {unknown}},
+        {"/usr/share/zoneinfo/Europe/Berlin", "", "Europe/Berlin", true, {unknown}},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "", "Europe/Berlin", true, {unknown}},
+        {"America/New_York", "", "America/New_York", true, {unknown}},
+        {"Europe/Berln", "", "Etc/UTC", true, {"Europe/Berln", unknown}},
+        {std::nullopt, "", system, true, {unknown}},
+        {"Europe/Berlin",
+         empty.string(),
+         "Etc/UTC",
+         false,
+         {"Europe/Berlin", "America/New_York", unknown}},
+        {"/usr/share/zoneinfo/Europe/Berlin",
+         empty.string(),
+         "Europe/Berlin",
+         false,
+         {"Europe/Berlin", "America/New_York", unknown}},
+        {"EST5EDT,M3.2.0,M11.1.0",
+         "/nowhere/zoneinfo",
+         "America/New_York",
+         false,
+         {"Europe/Berlin", "America/New_York", unknown}},
+    };
+    Columns();
+    const std::pair<ch::sys_days, ch::sys_days> windows[] = {
+        {Civil(2026, 3, 1), Civil(2026, 4, 30)}, {Civil(2026, 10, 20), Civil(2026, 11, 10)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.tz ? "TZ=" + *c.tz : std::string("TZ not set")) + " TZDIR=" + c.tzdir);
+        // What the read must show: each series on its own zone's clock where the zone data
+        // holds it, else on the reader's, converted to the reader's wall clock.
+        std::vector<MadeSeries> clocks = made;
+        for (auto& m : clocks)
+            if (!c.zonesFound || m.zone.empty() || m.zone == unknown)
+                m.zone = c.reader;
+        Resolve(clocks);
+        const auto shown = AsShown(clocks, c.reader);
+        if (c.tzdir.empty())
+            unsetenv("TZDIR");
+        else
+            setenv("TZDIR", c.tzdir.c_str(), 1);
+        if (c.tz)
+            Zone(c.tz->c_str());
+        else {
+            unsetenv("TZ");
+            tzset();
+        }
+        platform::runtime::TakeMissingZones();
+        std::set<std::string> noted;
+        for (const auto& [from, to] : windows) {
+            for (const trDateField eField : {trStartDate, trEndDate}) {
+                const auto expected = Expected(shown, eField, from, to);
+                const auto got = Read(eField, from, to);
+                EXPECT_GT(expected.size(), 100u);
+                EXPECT_THAT(Difference(expected, got), ::testing::IsEmpty()) << "missing";
+                EXPECT_THAT(Difference(got, expected), ::testing::IsEmpty()) << "extra";
+            }
+            for (const auto& m : platform::runtime::TakeMissingZones())
+                EXPECT_TRUE(noted.insert(m.name).second) << "told twice: " << m.name;
+        }
+        // Noted once in the process's life: a case that finds the same zone missing again
+        // (the unknown one) has it told by the first.
+        for (const auto& name : noted)
+            EXPECT_EQ(c.missing.count(name), 1u) << name;
+        unsetenv("TZDIR");
+    }
 }
 
 } // namespace engine::test

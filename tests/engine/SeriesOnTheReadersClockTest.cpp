@@ -343,3 +343,84 @@ TEST_F(SeriesOnTheReadersClockTest, SeriesWithoutAKnownZoneStandOnTheReadersCloc
 }
 
 } // namespace engine::test
+
+namespace engine::test {
+
+namespace {
+
+/// The wall-clock time of zone `to` at the time `at` ("YYYY-MM-DD HH:MM") of zone `from`, as
+/// the date command tells it, apart from the code under test.
+std::string DateCommand(const std::string& from, const std::string& at, const std::string& to)
+{
+    const std::string command =
+        "TZ='" + to + "' date -d 'TZ=\"" + from + "\" " + at + "' '+%Y-%m-%d %H:%M'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[64];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+TEST_F(SeriesOnTheReadersClockTest, ASeriesWithoutAZoneStartsAndEndsAtMidnightOnTheReadersClock)
+{
+    // A yearly series on 31 December at 23:50 from 1 January 2026 to 31 December 2026, made in
+    // Berlin, once with its zone kept, once without (removed, as in an older store file) and
+    // once in a zone the zone data lacks.
+    const SeriesSpec year = {"new year's eve late",
+                             st::RecurrenceType::Yearly,
+                             12,
+                             0,
+                             31,
+                             12,
+                             0,
+                             {2026, 1, 1},
+                             23 * 60 + 50,
+                             5,
+                             st::RecurrenceEnd::ByDate,
+                             {2026, 12, 31}};
+    SetZone("Europe/Berlin");
+    Make(year, "kept", false);
+    Make(year, "removed", false);
+    Make(year, "unknown", true);
+    // The later of the two series kept in Berlin is "removed".
+    ExecOnStore("UPDATE recurrence SET time_zone = NULL WHERE item_id = (SELECT MAX(item_id) "
+                "FROM recurrence WHERE time_zone = 'Europe/Berlin')");
+    SubjectColumn();
+    Column("Start", 0, PT_SYSTIME, 3);
+    Column("ClipStart", 0, PT_SYSTIME, 14);
+    Column("ClipEnd", 0, PT_SYSTIME, 15);
+    for (const char* reader : {"America/New_York", "Asia/Tokyo", "Europe/Berlin"}) {
+        SCOPED_TRACE(reader);
+        SetZone(reader);
+        Root().Records()->Filter()->SetTimeCondition(
+            trStartDate, trTimeBetween, rt::Variant(At(2025, 1, 1)), rt::Variant(At(2027, 12, 31)));
+        FolderDataList list;
+        list.Add(Entry(m_calendar));
+        Root().ReadRecords(list);
+        std::map<std::string, std::string> rows;
+        for (const auto& r : *Root().Records())
+            rows[Text(r->Fields(rt::Variant("Subject"))->Value())] =
+                Format(r->Fields(rt::Variant("Start"))->Value()) + " from " +
+                Format(r->Fields(rt::Variant("ClipStart"))->Value()) + " to " +
+                Format(r->Fields(rt::Variant("ClipEnd"))->Value());
+        // Kept: the instants of Berlin's midnights, shown here.
+        EXPECT_EQ(rows["kept"],
+                  DateCommand("Europe/Berlin", "2026-12-31 23:50", reader) + " from " +
+                      DateCommand("Europe/Berlin", "2026-01-01 00:00", reader) + " to " +
+                      DateCommand("Europe/Berlin", "2026-12-31 00:00", reader));
+        // Without a zone the series stands on the reader's clock, its first and last day too:
+        // the occurrence of 31 December 23:50 lies on the series' last day.
+        for (const char* subject : {"removed", "unknown"})
+            EXPECT_EQ(rows[subject], "2026-12-31 23:50 from 2026-01-01 00:00 to 2026-12-31 00:00")
+                << subject;
+    }
+}
+
+} // namespace engine::test

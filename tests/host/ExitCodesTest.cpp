@@ -40,7 +40,7 @@ std::set<std::string> CodesOfHeader()
     return oCodes;
 }
 
-TEST(ExitCodesTest, OfThreeFourAndFiveTheLowestWinsAndASignalBeforeAll)
+TEST(ExitCodesTest, OfThreeToSixTheLowestWinsAndASignalBeforeAll)
 {
     // By the rule the README states: a signal's code first, then the lowest one that is not 0.
     struct Case
@@ -51,6 +51,7 @@ TEST(ExitCodesTest, OfThreeFourAndFiveTheLowestWinsAndASignalBeforeAll)
         {0, 0, 0}, {0, 3, 3},     {4, 0, 4},     {3, 4, 3},     {4, 3, 3},       {4, 5, 4},
         {5, 4, 4}, {3, 5, 3},     {5, 3, 3},     {5, 5, 5},     {1, 4, 1},       {5, 1, 1},
         {2, 3, 2}, {130, 3, 130}, {4, 143, 143}, {0, 129, 129}, {130, 143, 130}, {143, 0, 143},
+        {0, 6, 6}, {6, 5, 5},     {4, 6, 4},     {6, 3, 3},     {1, 6, 1},       {6, 130, 130},
     };
     for (const auto& c : vCases)
         EXPECT_EQ(host::RunEnd::MorePressing(c.nA, c.nB), c.nWins) << c.nA << " and " << c.nB;
@@ -79,7 +80,7 @@ TEST(ExitCodesTest, TheReadmeTableListsEveryCodeOfTheHeaderAndNoOther)
     auto oExpected = CodesOfHeader();
     oExpected.insert("128+N");
     EXPECT_EQ(oTable, oExpected);
-    EXPECT_NE(sReadme.find("a signal's code wins,\nthen the lowest of 3, 4 and 5"),
+    EXPECT_NE(sReadme.find("a signal's code wins,\nthen the lowest of 3, 4, 5 and 6"),
               std::string::npos);
 }
 

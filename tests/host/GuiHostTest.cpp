@@ -295,6 +295,38 @@ TEST_F(GuiHostTest, AFolderThatCannotBeReadIsToldInAMessageAndTheRunEndsWithFive
     oHost.Stop();
 }
 
+// No zone data (as on a system without it): a message names the reader's zone and the series'
+// zone and the clock read instead, once each, and the run's code is 6.
+TEST_F(GuiHostTest, AZoneTheZoneDataLacksIsToldInAMessageAndTheRunEndsWithSix)
+{
+    MakeSample();
+    const auto oEmpty = oRoot / "no-zone-data";
+    std::filesystem::create_directories(oEmpty);
+    setenv("TZDIR", oEmpty.c_str(), 1);
+    std::ostringstream out;
+    host::GuiHost oHost(oOptions, TV_ADDIN_PATH, out);
+    QString sShown;
+    AnswerMessage(sShown);
+    gui::FormView* pView = OpenReportWindow(oHost);
+    ASSERT_NE(pView, nullptr) << out.str();
+    EXPECT_TRUE(QTest::qWaitFor([&sShown] { return !sShown.isEmpty(); }));
+    unsetenv("TZDIR");
+    const bool bGerman = Language() == "de";
+    for (const std::string& sSaid :
+         {std::string(bGerman ? "Die Zeitzone \"Europe/Berlin\", die TZ nennt, fehlt in den "
+                                "Zonendaten ("
+                              : "The time zone \"Europe/Berlin\" that TZ names is not in the "
+                                "zone data (") +
+              oEmpty.string() + ")",
+          std::string(bGerman ? "Serien, die in der Zeitzone \"Europe/Berlin\" angelegt wurden, "
+                                "werden auf der Uhr dieses Laufs (UTC) gelesen"
+                              : "Recurring series made in the time zone \"Europe/Berlin\" are "
+                                "read on this run's clock (UTC)")})
+        EXPECT_TRUE(sShown.contains(QString::fromStdString(sSaid))) << sShown.toStdString();
+    EXPECT_EQ(oHost.RunExitCode(), 6);
+    oHost.Stop();
+}
+
 // A failed save the add-in tells itself (the template editor's OK) is told once, by the add-in:
 // the client adds no second message for it.
 TEST_F(GuiHostTest, ASaveFailureTheAddInTellsIsNotToldTwice)

@@ -5,6 +5,7 @@
 #include "platform/mapi/detail/Prefetch.h"
 #include "platform/runtime/Error.h"
 #include "platform/store/LocalTime.h"
+#include "platform/store/SeriesClock.h"
 
 namespace platform::mapi::detail {
 
@@ -113,9 +114,8 @@ store::ItemInfo MessageData::Info() const
     return Guard("Message", [&] { return Store().GetItem(m_entryId); });
 }
 
-std::optional<store::PropValue> MessageData::OccurrenceValue(store::PropTag tag) const
+Prefetch::OccurrenceTags MessageData::OccurrenceTags() const
 {
-    const auto& o = *m_occurrence;
     const auto tagsNow = [&] {
         auto& st = Store();
         Prefetch::OccurrenceTags t;
@@ -125,17 +125,25 @@ std::optional<store::PropValue> MessageData::OccurrenceValue(store::PropTag tag)
         t.apptEnd = m_context->NamedTag(st, PSETID_Appointment, LID_APPT_END, store::PT_SYSTIME);
         t.commonEnd = m_context->NamedTag(st, PSETID_Common, LID_COMMON_END, store::PT_SYSTIME);
         t.duration = m_context->NamedTag(st, PSETID_Appointment, LID_APPT_DURATION, store::PT_LONG);
+        t.clipStart =
+            m_context->NamedTag(st, PSETID_Appointment, LID_APPT_CLIP_START, store::PT_SYSTIME);
+        t.clipEnd =
+            m_context->NamedTag(st, PSETID_Appointment, LID_APPT_CLIP_END, store::PT_SYSTIME);
         return t;
     };
-    // The tags are the same for every occurrence of a read: found once.
-    Prefetch::OccurrenceTags own;
+    // The tags are the same for every item of a read: found once.
     if (const auto* prefetch = ValidPrefetch()) {
         if (!prefetch->occurrenceTags)
             prefetch->occurrenceTags = tagsNow();
-        own = *prefetch->occurrenceTags;
-    } else {
-        own = tagsNow();
+        return *prefetch->occurrenceTags;
     }
+    return tagsNow();
+}
+
+std::optional<store::PropValue> MessageData::OccurrenceValue(store::PropTag tag) const
+{
+    const auto& o = *m_occurrence;
+    const Prefetch::OccurrenceTags own = OccurrenceTags();
     if (tag == own.apptStart || tag == own.commonStart)
         return store::PropValue{store::LocalToUtc(o.start)};
     if (tag == own.apptEnd || tag == own.commonEnd)
@@ -168,7 +176,24 @@ std::optional<store::PropValue> MessageData::Get(store::PropTag tag) const
             return own;
         return m_series->Get(tag);
     }
+    if (store::PropIdOf(tag) >= 0x8000 && store::PropTypeOf(tag) == store::PT_SYSTIME)
+        if (auto clip = ClipOnTheReadersClock(tag))
+            return clip;
     return StoredValue(tag);
+}
+
+std::optional<store::PropValue> MessageData::ClipOnTheReadersClock(store::PropTag tag) const
+{
+    // A series without a zone is walked on the reader's clock: its first and last day begin at
+    // midnight there too, not at the maker's midnight its stored instants hold.
+    const Prefetch::OccurrenceTags tags = OccurrenceTags();
+    if (tag != tags.clipStart && tag != tags.clipEnd)
+        return std::nullopt;
+    const store::RecurrencePattern* pattern = Recurrence();
+    if (!pattern || !store::SeriesClock(pattern->timeZone).IsLocal() || !StoredValue(tag))
+        return std::nullopt;
+    return store::PropValue{store::LocalToUtc(tag == tags.clipStart ? pattern->PatternStartDate()
+                                                                    : pattern->PatternEndDate())};
 }
 
 std::optional<store::PropValue> MessageData::StoredValue(store::PropTag tag) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/mapi/detail/Prefetch.h"
 #include "platform/store/PropValue.h"
 #include "platform/store/RecurrencePattern.h"
 #include "platform/store/Store.h"
@@ -112,6 +113,13 @@ private:
     const Prefetch* ValidPrefetch() const;
     /// The occurrence's own value of a start, end or duration tag; nullopt for other tags.
     std::optional<store::PropValue> OccurrenceValue(store::PropTag tag) const;
+    /// The tags of the times and length an occurrence answers, and of a series' first and
+    /// last day (ClipStart, ClipEnd); found once per read.
+    Prefetch::OccurrenceTags OccurrenceTags() const;
+    /// A series' ClipStart or ClipEnd on the reader's clock when its pattern has no zone the
+    /// zone data knows: midnight of its pattern's first or last day there; nullopt for other
+    /// tags and items, and when the series keeps no such value.
+    std::optional<store::PropValue> ClipOnTheReadersClock(store::PropTag tag) const;
     /// The prefetched row when it is still valid, else null.
     const store::TableRow* PrefetchedRow() const;
     /// The item's own stored (or prefetched, or pending) value of a tag.

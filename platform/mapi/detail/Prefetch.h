@@ -46,6 +46,7 @@ struct Prefetch
     struct OccurrenceTags
     {
         store::PropTag apptStart = 0, commonStart = 0, apptEnd = 0, commonEnd = 0, duration = 0;
+        store::PropTag clipStart = 0, clipEnd = 0;
     };
     mutable std::optional<OccurrenceTags> occurrenceTags;
 

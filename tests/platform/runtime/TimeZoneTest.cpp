@@ -1,4 +1,5 @@
 #include "platform/runtime/TimeZone.h"
+#include "platform/runtime/detail/TzRule.h"
 
 #include "RuntimeFixture.h"
 
@@ -6,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@ class TimeZoneTest : public RuntimeFixture
 protected:
     void TearDown() override
     {
+        unsetenv("TZDIR");
         Tz("Europe/Berlin");
+        TakeMissingZones();
         RuntimeFixture::TearDown();
     }
 
@@ -137,6 +141,14 @@ TEST_F(TimeZoneTest, OnlyNamesInsideTheZoneDataAreZones)
           "Europe/./Berlin", "Europe", "zone.tab", "tzdata.zi", "Fixed/UTC+05:00",
           "CET-1CEST,M3.5.0,M10.5.0/3", "Europe/Berlin/"})
         EXPECT_EQ(FindZone(name), nullptr) << name;
+    // A name is all of its bytes: one holding a NUL (as a store's zone text can) is no zone,
+    // also where the part before it is one.
+    for (const std::string& name :
+         {std::string("Europe/Berlin\0/../x", 19), std::string("Europe/Berlin\0", 14),
+          std::string("\0UTC", 4), std::string("Europe/Berlin\n")}) {
+        EXPECT_EQ(FindZone(name), nullptr) << name.size();
+        EXPECT_EQ(CanonicalZoneName(name), "") << name.size();
+    }
     EXPECT_EQ(CanonicalZoneName("Asia/Calcutta"), "Asia/Kolkata");
     EXPECT_EQ(CanonicalZoneName("Europe/Kiev"), "Europe/Kyiv");
     EXPECT_EQ(CanonicalZoneName("Europe/Berlin"), "Europe/Berlin");
@@ -197,6 +209,151 @@ TEST_F(TimeZoneTest, NowIsTheWallClockOfTheProcesssZone)
     Tz("UTC");
     const double utc = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
     EXPECT_NEAR(Now().Linear(), utc, 5.0 / 86400.0);
+}
+
+} // namespace platform::runtime::test
+
+namespace platform::runtime::test {
+
+TEST_F(TimeZoneTest, RuleTextsAreToldFromZoneNames)
+{
+    for (const char* rule :
+         {"CET-1CEST,M3.5.0,M10.5.0/3", "<+0330>-3:30", "EST5EDT", "EST5",
+          "AEST-10AEDT,M10.1.0,M4.1.0/3", "<-03>3<-02>,M3.5.0/-2,M10.5.0/-1",
+          "XXX3YYY,J60/2,300/-3:30", "utc0", "NZST-12:00:00NZDT-13,M9.5.0,M4.1.0/3"})
+        EXPECT_TRUE(detail::IsPosixRule(rule)) << rule;
+    for (const char* name :
+         {"Europe/Berlin", "Europe/Berln", "Mars/Olympus_Mons", "UTC", "CET", "", "5", "EST", "ES5",
+          "EST5EDT,M3.2.0", "EST5EDT,M13.2.0,M11.1.0", "EST5EDT,M3.6.0,M11.1.0",
+          "EST5EDT,M3.2.7,M11.1.0", "EST5EDT,J0,J365", "EST5EDT,M3.2.0,M11.1.0 ", "EST25", "<AB>3",
+          "/usr/share/zoneinfo/UTC", "EST5EDT4,M3.2.0/2,M11.1.0/2x"})
+        EXPECT_FALSE(detail::IsPosixRule(name)) << name;
+}
+
+TEST_F(TimeZoneTest, AZoneThatCannotBeFoundIsReadAsUtcAndNotedOnce)
+{
+    TakeMissingZones();
+    const std::int64_t summer2026 = 1783080000; // 2026-07-03 12:00 UTC
+    const auto empty = std::filesystem::temp_directory_path() / "tv-no-zone-data";
+    std::filesystem::create_directories(empty);
+    const struct
+    {
+        const char* tzdir; ///< nullptr: not set
+        const char* tz;
+        std::int64_t offset;
+        bool missing;
+    } cases[] = {
+        {nullptr, "Europe/Berln", 0, true},
+        {nullptr, ":Mars/Olympus_Mons", 0, true},
+        {nullptr, "/nowhere/Europe/Berlin", 0, true},
+        {nullptr, "Europe/Berlin", 7200, false},
+        {nullptr, "CET-1CEST,M3.5.0,M10.5.0/3", 7200, false},
+        {nullptr, "", 0, false},
+        {nullptr, "UTC", 0, false},
+        // No zone data at all: names cannot be found, rule texts and paths still read.
+        {empty.c_str(), "Europe/Berlin", 0, true},
+        {empty.c_str(), ":Asia/Tokyo", 0, true},
+        {empty.c_str(), "CET-1CEST,M3.5.0,M10.5.0/3", 7200, false},
+        {empty.c_str(), "/usr/share/zoneinfo/Asia/Tokyo", 32400, false},
+        {empty.c_str(), "UTC", 0, false},
+        {"/nowhere/zoneinfo", "America/New_York", 0, true},
+        {"/nowhere/zoneinfo", "EST5EDT", -14400, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("TZDIR=") + (c.tzdir ? c.tzdir : "(not set)") + " TZ=" + c.tz);
+        if (c.tzdir)
+            setenv("TZDIR", c.tzdir, 1);
+        else
+            unsetenv("TZDIR");
+        // Asked twice, told once.
+        for (int round = 0; round < 2; ++round) {
+            Tz(c.tz);
+            EXPECT_EQ(ProcessZone().OffsetAt(summer2026), c.offset);
+            const auto missing = TakeMissingZones();
+            if (!c.missing || round == 1) {
+                EXPECT_TRUE(missing.empty());
+                continue;
+            }
+            ASSERT_EQ(missing.size(), 1u);
+            EXPECT_EQ(missing[0].whose, MissingZone::Whose::Reader);
+            EXPECT_EQ(missing[0].name, c.tz);
+            EXPECT_EQ(missing[0].folder, c.tzdir ? c.tzdir : "/usr/share/zoneinfo");
+            EXPECT_EQ(missing[0].instead, "UTC");
+            EXPECT_EQ(ProcessClockName(), "UTC");
+        }
+    }
+    std::filesystem::remove_all(empty);
+}
+
+TEST_F(TimeZoneTest, ASeriesZoneThatCannotBeFoundIsNotedOnceWithTheReadersClock)
+{
+    TakeMissingZones();
+    const struct
+    {
+        const char* tz;
+        std::string zone;
+        const char* instead;
+    } cases[] = {
+        {"Asia/Tokyo", "Mars/Olympus_Mons", "Asia/Tokyo"},
+        {":Asia/Calcutta", "Europe/Berln", "Asia/Kolkata"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "Mars/Tharsis", "CET-1CEST,M3.5.0,M10.5.0/3"},
+        {"Europe/Berln", "Mars/Hellas", "UTC"},
+        {"Europe/Berlin", std::string("Europe/Berlin\0/../x", 19), "Europe/Berlin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        Tz(c.tz);
+        TakeMissingZones();
+        NoteMissingSeriesZone(c.zone);
+        NoteMissingSeriesZone(c.zone);
+        NoteMissingSeriesZone("");
+        const auto missing = TakeMissingZones();
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0].whose, MissingZone::Whose::Series);
+        EXPECT_EQ(missing[0].name, c.zone);
+        EXPECT_EQ(missing[0].instead, c.instead);
+        NoteMissingSeriesZone(c.zone);
+        EXPECT_TRUE(TakeMissingZones().empty());
+    }
+}
+
+} // namespace platform::runtime::test
+
+namespace platform::runtime::test {
+
+TEST_F(TimeZoneTest, ATimeAroundAChangeGivesItsInstantWhateverWasAskedBefore)
+{
+    // Around each change of 2026 and 2027, as the C library finds them: a time the change
+    // repeats gives the earlier instant and one it skips the offset from before, also right
+    // after instants on the other side of the change were asked for.
+    int checked = 0;
+    for (const char* name : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe",
+                             "America/Santiago", "Pacific/Chatham"}) {
+        SCOPED_TRACE(name);
+        Tz(name);
+        const TimeZone& zone = ProcessZone();
+        const std::int64_t from2026 = 1767225600;
+        for (std::int64_t t = from2026; t < from2026 + 2 * 366 * 86400; t += 900) {
+            const long before = CLibraryOffset(t - 900);
+            const long after = CLibraryOffset(t);
+            if (before == after)
+                continue;
+            // The change lies in (t - 900, t]: find its second.
+            std::int64_t change = t;
+            while (CLibraryOffset(change - 1) != before)
+                --change;
+            const std::int64_t low = change + std::min(before, after);
+            const std::int64_t high = change + std::max(before, after);
+            for (std::int64_t wall = low; wall < high; wall += 600) {
+                for (const std::int64_t warm : {change + 7200, change - 7200, change}) {
+                    zone.OffsetAt(warm);
+                    EXPECT_EQ(zone.UtcOf(wall), wall - before) << "after " << warm;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 } // namespace platform::runtime::test

@@ -1,4 +1,5 @@
 #include "platform/store/SeriesClock.h"
+#include "platform/runtime/TimeZone.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreBuilder.h"
 #include "tests/platform/store/StoreFixture.h"
@@ -98,6 +99,31 @@ TEST_F(SeriesClockTest, SeriesTimesKeepTheirInstantInTheReadersZone)
     }
 }
 
+TEST_F(SeriesClockTest, AZoneTheZoneDataLacksIsNotedOnceAndNoneIsNoMiss)
+{
+    SetTz("Asia/Tokyo");
+    runtime::TakeMissingZones();
+    const SeriesClock none("");
+    const SeriesClock known("Europe/Berlin");
+    EXPECT_TRUE(runtime::TakeMissingZones().empty());
+    const std::string withNul("Europe/Berlin\0/../x", 19);
+    for (int round = 0; round < 2; ++round) {
+        const SeriesClock unknown("Mars/Utopia_Planitia");
+        const SeriesClock nul(withNul);
+        EXPECT_TRUE(unknown.IsLocal());
+        EXPECT_TRUE(nul.IsLocal());
+        EXPECT_EQ(nul.ToLocal(MakeLocalTime(2027, 1, 4, 9)), MakeLocalTime(2027, 1, 4, 9));
+    }
+    const auto missing = runtime::TakeMissingZones();
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0].name, "Mars/Utopia_Planitia");
+    EXPECT_EQ(missing[1].name, withNul);
+    for (const auto& m : missing) {
+        EXPECT_EQ(m.whose, runtime::MissingZone::Whose::Series);
+        EXPECT_EQ(m.instead, "Asia/Tokyo");
+    }
+}
+
 TEST_F(SeriesClockTest, TheProcesssZoneIsNamedByItsCanonicalName)
 {
     const struct
@@ -157,6 +183,53 @@ TEST_F(SeriesClockTest, SeriesRecordTheirZoneAndOlderFilesReadAsBefore)
         const auto all = store->FolderRecurrences(folder);
         EXPECT_EQ(all.at(berlin).timeZone, "Europe/Berlin");
         EXPECT_EQ(all.at(old).timeZone, "");
+    }
+}
+
+} // namespace platform::store::test
+
+namespace platform::store::test {
+
+TEST_F(SeriesClockTest, ATimeReadAfterOthersGivesWhatAClockOfItsOwnGives)
+{
+    // One clock walks every quarter of an hour over weeks that hold both zones' changes, in
+    // both directions; each time must give what a fresh clock gives it, which keeps nothing
+    // from the times before.
+    const struct
+    {
+        const char* series;
+        const char* reader;
+    } cases[] = {
+        {"Europe/Berlin", "Europe/Berlin"},
+        {"Europe/Berlin", "America/New_York"},
+        {"America/New_York", "Europe/Berlin"},
+        {"Australia/Lord_Howe", "Asia/Tokyo"},
+        {"America/Santiago", "Europe/Berlin"},
+        {"", "Europe/Berlin"},
+        {"Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3"},
+    };
+    const std::pair<LocalTime, LocalTime> stretches[] = {
+        {MakeLocalTime(2027, 3, 10), MakeLocalTime(2027, 4, 5)},
+        {MakeLocalTime(2027, 10, 25), MakeLocalTime(2027, 11, 10)},
+        {MakeLocalTime(2027, 9, 1), MakeLocalTime(2027, 9, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.series) + " read in " + c.reader);
+        SetTz(c.reader);
+        const SeriesClock walker(c.series);
+        int wrong = 0;
+        for (const auto& [from, to] : stretches) {
+            for (const int direction : {1, -1}) {
+                const std::int64_t step = 900 * direction;
+                for (std::int64_t t = direction > 0 ? from.seconds : to.seconds;
+                     direction > 0 ? t <= to.seconds : t >= from.seconds; t += step) {
+                    const LocalTime fresh = SeriesClock(c.series).ToLocal(LocalTime{t});
+                    if (walker.ToLocal(LocalTime{t}) != fresh && ++wrong <= 3)
+                        ADD_FAILURE() << "at " << t << ": " << walker.ToLocal(LocalTime{t}).seconds
+                                      << " for " << fresh.seconds;
+                }
+            }
+        }
     }
 }
 
