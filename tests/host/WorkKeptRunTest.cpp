@@ -744,14 +744,15 @@ void CheckWhatAProfileCannotShowStays(const fs::path& oHome, const std::string& 
     struct Lack
     {
         const char* sName;
-        const char* sWhere; // the default store's folders the profile lacks
-        bool bLoads;        // whether this run can read the templates at all
+        const char* sWhere;  // the default store's folders the profile lacks
+        std::string sFolder; // the default folder it lacks, in the run's language ("": none)
     };
+    const bool bGerman = sLanguage == "de";
     const std::vector<Lack> vLacks = {
-        {"calendar", "item_type = 1", false},
-        {"tasks", "item_type = 3", true},
-        {"journal", "item_type = 4", true},
-        {"folders the templates name", "name IN ('Projekte', 'Privat')", true},
+        {"calendar", "item_type = 1", bGerman ? "Kalender" : "Calendar"},
+        {"tasks", "item_type = 3", bGerman ? "Aufgaben" : "Tasks"},
+        {"journal", "item_type = 4", "Journal"},
+        {"folders the templates name", "name IN ('Projekte', 'Privat')", ""},
     };
     for (const Lack& oLack : vLacks) {
         SCOPED_TRACE(oLack.sName);
@@ -774,17 +775,28 @@ void CheckWhatAProfileCannotShowStays(const fs::path& oHome, const std::string& 
             const auto rExit = run(sShown, "exit\n");
             EXPECT_EQ(rExit.exitCode, 0) << rExit.output;
             EXPECT_EQ(ReadAll(oReports), sBefore) << "exit\n" << rExit.output;
+            // The run says once what it cannot offer, and nothing fails on the way.
+            const std::string sLacks =
+                bGerman ? "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „" +
+                              oLack.sFolder +
+                              "“. Seine Felder stehen den Berichten darum nicht zur Auswahl; alle "
+                              "anderen Ordner werden gelesen."
+                        : "The store \"Persönliche Ordner\" has no default " + oLack.sFolder +
+                              " folder. Its fields are therefore not offered to the reports; "
+                              "every other folder is read.";
+            EXPECT_EQ(Occurrences(Spaced(rExit.output), sLacks), oLack.sFolder.empty() ? 0 : 1)
+                << rExit.output;
+            for (const char* sFailed :
+                 {"Object variable", "Objektvariable", "cannot be read", "kann nicht gelesen"})
+                EXPECT_EQ(rExit.output.find(sFailed), std::string::npos) << rExit.output;
 
             WriteAll(oReports, sBefore);
             const std::string sEdit = "templates\nselect fg " + sTemplate + "\nclick cmdEdit\n";
-            const auto rManager = oLack.bLoads
-                                      ? run(sShown, sEdit + "click cmdOK\nclick cmdClose\nquit\n")
-                                      : run(sShown, sEdit + "click cmdOK\nclick cmdCancel\n"
-                                                            "click cmdClose\nquit\n");
+            const auto rManager = run(sShown, sEdit + "click cmdOK\nclick cmdClose\nquit\n");
             EXPECT_EQ(rManager.exitCode, 0) << rManager.output;
-            const std::string sFiled =
-                oLack.bLoads ? Moved(sBefore, ReportOf(sBefore, sTemplate), "</Reports>") : sBefore;
-            EXPECT_EQ(ReadAll(oReports), sFiled) << "manager\n" << rManager.output;
+            EXPECT_EQ(ReadAll(oReports), Moved(sBefore, ReportOf(sBefore, sTemplate), "</Reports>"))
+                << "manager\n"
+                << rManager.output;
         }
     }
 
