@@ -431,6 +431,15 @@ TEST_F(WorkKeptRunTest, ATemplateThatCannotBeReadIsNamedAndTheSessionGoesOn)
     EXPECT_NE(sAfter.find("<FutureThing>1</FutureThing>"), std::string::npos) << sAfter;
     EXPECT_NE(sAfter.find("<Width>abc</Width>"), std::string::npos) << sAfter;
 
+    // The window closed while the broken template is the one shown: it was named when it was
+    // chosen, and the close saves the others without failing again.
+    const auto rExit = Answer("exit\n");
+    EXPECT_EQ(rExit.exitCode, 0) << rExit.output;
+    const std::string sAtExit = After(Unwrapped(rExit.output), "> exit\n");
+    EXPECT_NE(sAtExit.find("the template keeps its view"), std::string::npos) << rExit.output;
+    EXPECT_EQ(sAtExit.find("Object variable"), std::string::npos) << rExit.output;
+    EXPECT_EQ(ReadAll(ReportsFile()), sAfter);
+
     // A good template named on the command line opens as well.
     const auto rTemplate = Run("--lang en --template 'Tasks by Status'");
     EXPECT_EQ(rTemplate.exitCode, 0) << rTemplate.output;
