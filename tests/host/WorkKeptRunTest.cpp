@@ -93,6 +93,43 @@ std::string Moved(std::string sText, const std::string& sPart, const std::string
     return sText.insert(sText.find(sBefore), sPart);
 }
 
+// sText without the line breaks and indentation between its elements, as the report window
+// writes a report-definition file.
+std::string Compact(const std::string& sText)
+{
+    std::string sOut;
+    for (std::size_t i = 0; i < sText.size(); ++i) {
+        if (sText[i] == '\n' && !sOut.empty() && sOut.back() == '>') {
+            while (i + 1 < sText.size() && sText[i + 1] == ' ')
+                ++i;
+            continue;
+        }
+        sOut += sText[i];
+    }
+    return sOut;
+}
+
+// sSaved with the width of every column that sRead gives as -1 (fit to its content) back at -1
+// where sSaved holds a positive width: the window saves the widths it fitted at its close.
+std::string FittedWidthsAsRead(std::string sSaved, const std::string& sRead)
+{
+    const std::string sOpen = "<Width>";
+    std::size_t nRead = sRead.find(sOpen);
+    std::size_t nSaved = sSaved.find(sOpen);
+    while (nRead != std::string::npos && nSaved != std::string::npos) {
+        nRead += sOpen.size();
+        nSaved += sOpen.size();
+        const std::size_t nSavedEnd = sSaved.find('<', nSaved);
+        const std::string sWidth = sSaved.substr(nSaved, nSavedEnd - nSaved);
+        if (sRead.compare(nRead, 3, "-1<") == 0 && !sWidth.empty() &&
+            sWidth.find_first_not_of("0123456789") == std::string::npos && sWidth != "0")
+            sSaved.replace(nSaved, sWidth.size(), "-1");
+        nRead = sRead.find(sOpen, nRead);
+        nSaved = sSaved.find(sOpen, nSaved);
+    }
+    return sSaved;
+}
+
 class WorkKeptRunTest : public host_test::HostRunFixture
 {
 protected:
@@ -721,6 +758,43 @@ TEST_F(WorkKeptRunTest, FoldersOfADamagedStoreAreNamedWithWhyAndTheRunEndsWithFi
     const auto r = Run("--lang en " + sFolders);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("Not every folder"), std::string::npos) << r.output;
+}
+
+TEST_F(WorkKeptRunTest, TheFirstSaveOfEachSampleTemplateKeepsWhatThePersonDidNotChange)
+{
+    // A fresh sample in each language, each template shown and its window closed: the file
+    // keeps every value as it was written, apart from the widths the window fitted to the
+    // columns the template lets fit their content (saved at the close), in the writer's form
+    // without indentation.
+    struct Case
+    {
+        std::string sLanguage;
+        std::vector<std::string> vTemplates;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"en",
+              {"(Standard)", "Tasks by Status", "Journal by Company and Month", "Project Hours"}},
+             {"de",
+              {"(Standard)", "Aufgaben nach Status", "Journal nach Firma und Monat",
+               "Projektzeiten"}}}) {
+        SCOPED_TRACE(c.sLanguage);
+        const fs::path oHome = oRoot / c.sLanguage;
+        fs::create_directories(oHome);
+        ASSERT_EQ(host_test::RunTallyman(oHome, "--lang " + c.sLanguage).exitCode, 0);
+        const fs::path oReports = oHome / "Kestrova" / "Tallyman" / "reports.xml";
+        const std::string sWritten = ReadAll(oReports);
+        const fs::path oAnswers = oHome / "answers.txt";
+        WriteAll(oAnswers, "exit\n");
+        for (const std::string& sTemplate : c.vTemplates) {
+            const auto r = host_test::RunTallyman(oHome, "--lang " + c.sLanguage + " --template '" +
+                                                             sTemplate + "' --answers '" +
+                                                             oAnswers.string() + "'");
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+        }
+        const std::string sSaved = ReadAll(oReports);
+        EXPECT_NE(sSaved, Compact(sWritten)); // the fitted widths
+        EXPECT_EQ(FittedWidthsAsRead(sSaved, sWritten), Compact(sWritten));
+    }
 }
 
 // What a profile cannot show stays in the template: every kind of folder a profile can lack
