@@ -235,7 +235,10 @@ void frmMain::CommandbarClick(const std::string& sKey)
         "frmMain", "CommandbarClick",
         [&] {
             RunCommand(sKey);
-            if (!m_oView)
+            // A template whose settings cannot be read was named when it was chosen; asking
+            // its save action would read it again and report the same failure after every
+            // command, "exit" included. It has written no report whose file could be stale.
+            if (!m_oView || !m_oView->IsLoaded())
                 return;
             auto* pSave = m_oView->Action()->GetSaveAction();
             if (pSave && (pSave->ReportFormat() == kHtml || pSave->ReportFormat() == kPdf))

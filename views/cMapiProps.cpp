@@ -145,8 +145,10 @@ void cMapiProps::LoadStandardProperties()
         if (!oCatalogue)
             rt::Raise(rt::errors::ObjectNotSet);
         nLine = 2;
-        auto oAppointments =
-            oCatalogue->GetFields(common::modRedemption::g_Session()->GetDefaultFolder(9));
+        // A profile may lack the default calendar as it may lack the journal or the task
+        // folder (a store another program made, a mail-only profile): the templates are read
+        // all the same, and what they hold of appointments stays in them unseen.
+        auto oAppointments = oCatalogue->GetFields(TryDefFolder(9));
         nLine = 3;
         auto oJournal = oCatalogue->GetFields(TryDefFolder(11));
         nLine = 4;

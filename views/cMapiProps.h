@@ -66,8 +66,10 @@ public:
     /// out of the report and the template keeps them.
     void TellUnseen(const std::string& sTemplate, const std::vector<std::string>& vFields,
                     std::size_t nFolders);
-    /// (Re)loads the three built-in catalogues. Raises 91 without a field catalogue, keeping
-    /// the previous catalogues.
+    /// (Re)loads the three built-in catalogues. A default folder the profile lacks (calendar,
+    /// journal or tasks alike) is told once and leaves its catalogue to a folder of its kind
+    /// or empty (see TryDefFolder). Raises 91 without a field catalogue, keeping the previous
+    /// catalogues.
     void LoadStandardProperties();
     /// Rebuilds the user fields from the folders and removes from that list the folders that
     /// cannot be opened. Failures are logged and raised.

@@ -555,9 +555,9 @@ TEST_F(GuiHostTest, AnOldClientShowsTheAddInsToolbarAndItsVersion)
     oHost.Stop();
 }
 
-// The report window closed with its close box saves the view; on a profile that lacks the task
-// or journal folders the template keeps what this run cannot show, byte for byte as the full
-// profile's run left it, and the run names the field it leaves out once.
+// The report window closed with its close box saves the view; on a profile that lacks the
+// calendar, task or journal folders the template keeps what this run cannot show, byte for byte as
+// the full profile's run left it, and the run names the field it leaves out once.
 TEST_F(GuiHostTest, ClosingTheWindowKeepsWhatTheProfileCannotShowInTheTemplate)
 {
     MakeSample();
@@ -576,6 +576,8 @@ TEST_F(GuiHostTest, ClosingTheWindowKeepsWhatTheProfileCannotShowInTheTemplate)
         std::string sField; // the field the run leaves out, as the template names it
     };
     const std::vector<Case> vCases = {
+        {"calendar", "item_type = 1", bGerman ? "Projektzeiten" : "Project Hours",
+         bGerman ? "Abrechenbar" : "Billable"},
         {"tasks", "item_type = 3", bGerman ? "Aufgaben nach Status" : "Tasks by Status",
          bGerman ? "% erledigt" : "% Complete"},
         {"journal", "item_type = 4",

@@ -93,6 +93,43 @@ std::string Moved(std::string sText, const std::string& sPart, const std::string
     return sText.insert(sText.find(sBefore), sPart);
 }
 
+// sText without the line breaks and indentation between its elements, as the report window
+// writes a report-definition file.
+std::string Compact(const std::string& sText)
+{
+    std::string sOut;
+    for (std::size_t i = 0; i < sText.size(); ++i) {
+        if (sText[i] == '\n' && !sOut.empty() && sOut.back() == '>') {
+            while (i + 1 < sText.size() && sText[i + 1] == ' ')
+                ++i;
+            continue;
+        }
+        sOut += sText[i];
+    }
+    return sOut;
+}
+
+// sSaved with the width of every column that sRead gives as -1 (fit to its content) back at -1
+// where sSaved holds a positive width: the window saves the widths it fitted at its close.
+std::string FittedWidthsAsRead(std::string sSaved, const std::string& sRead)
+{
+    const std::string sOpen = "<Width>";
+    std::size_t nRead = sRead.find(sOpen);
+    std::size_t nSaved = sSaved.find(sOpen);
+    while (nRead != std::string::npos && nSaved != std::string::npos) {
+        nRead += sOpen.size();
+        nSaved += sOpen.size();
+        const std::size_t nSavedEnd = sSaved.find('<', nSaved);
+        const std::string sWidth = sSaved.substr(nSaved, nSavedEnd - nSaved);
+        if (sRead.compare(nRead, 3, "-1<") == 0 && !sWidth.empty() &&
+            sWidth.find_first_not_of("0123456789") == std::string::npos && sWidth != "0")
+            sSaved.replace(nSaved, sWidth.size(), "-1");
+        nRead = sRead.find(sOpen, nRead);
+        nSaved = sSaved.find(sOpen, nSaved);
+    }
+    return sSaved;
+}
+
 class WorkKeptRunTest : public host_test::HostRunFixture
 {
 protected:
@@ -431,6 +468,15 @@ TEST_F(WorkKeptRunTest, ATemplateThatCannotBeReadIsNamedAndTheSessionGoesOn)
     EXPECT_NE(sAfter.find("<FutureThing>1</FutureThing>"), std::string::npos) << sAfter;
     EXPECT_NE(sAfter.find("<Width>abc</Width>"), std::string::npos) << sAfter;
 
+    // The window closed while the broken template is the one shown: it was named when it was
+    // chosen, and the close saves the others without failing again.
+    const auto rExit = Answer("exit\n");
+    EXPECT_EQ(rExit.exitCode, 0) << rExit.output;
+    const std::string sAtExit = After(Unwrapped(rExit.output), "> exit\n");
+    EXPECT_NE(sAtExit.find("the template keeps its view"), std::string::npos) << rExit.output;
+    EXPECT_EQ(sAtExit.find("Object variable"), std::string::npos) << rExit.output;
+    EXPECT_EQ(ReadAll(ReportsFile()), sAfter);
+
     // A good template named on the command line opens as well.
     const auto rTemplate = Run("--lang en --template 'Tasks by Status'");
     EXPECT_EQ(rTemplate.exitCode, 0) << rTemplate.output;
@@ -714,6 +760,43 @@ TEST_F(WorkKeptRunTest, FoldersOfADamagedStoreAreNamedWithWhyAndTheRunEndsWithFi
     EXPECT_EQ(r.output.find("Not every folder"), std::string::npos) << r.output;
 }
 
+TEST_F(WorkKeptRunTest, TheFirstSaveOfEachSampleTemplateKeepsWhatThePersonDidNotChange)
+{
+    // A fresh sample in each language, each template shown and its window closed: the file
+    // keeps every value as it was written, apart from the widths the window fitted to the
+    // columns the template lets fit their content (saved at the close), in the writer's form
+    // without indentation.
+    struct Case
+    {
+        std::string sLanguage;
+        std::vector<std::string> vTemplates;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"en",
+              {"(Standard)", "Tasks by Status", "Journal by Company and Month", "Project Hours"}},
+             {"de",
+              {"(Standard)", "Aufgaben nach Status", "Journal nach Firma und Monat",
+               "Projektzeiten"}}}) {
+        SCOPED_TRACE(c.sLanguage);
+        const fs::path oHome = oRoot / c.sLanguage;
+        fs::create_directories(oHome);
+        ASSERT_EQ(host_test::RunTallyman(oHome, "--lang " + c.sLanguage).exitCode, 0);
+        const fs::path oReports = oHome / "Kestrova" / "Tallyman" / "reports.xml";
+        const std::string sWritten = ReadAll(oReports);
+        const fs::path oAnswers = oHome / "answers.txt";
+        WriteAll(oAnswers, "exit\n");
+        for (const std::string& sTemplate : c.vTemplates) {
+            const auto r = host_test::RunTallyman(oHome, "--lang " + c.sLanguage + " --template '" +
+                                                             sTemplate + "' --answers '" +
+                                                             oAnswers.string() + "'");
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+        }
+        const std::string sSaved = ReadAll(oReports);
+        EXPECT_NE(sSaved, Compact(sWritten)); // the fitted widths
+        EXPECT_EQ(FittedWidthsAsRead(sSaved, sWritten), Compact(sWritten));
+    }
+}
+
 // What a profile cannot show stays in the template: every kind of folder a profile can lack
 // (the default calendar, task and journal folders, folders a template names), crossed with
 // every template of the sample and the two saves of the terminal (the window closed by exit,
@@ -744,14 +827,15 @@ void CheckWhatAProfileCannotShowStays(const fs::path& oHome, const std::string& 
     struct Lack
     {
         const char* sName;
-        const char* sWhere; // the default store's folders the profile lacks
-        bool bLoads;        // whether this run can read the templates at all
+        const char* sWhere;  // the default store's folders the profile lacks
+        std::string sFolder; // the default folder it lacks, in the run's language ("": none)
     };
+    const bool bGerman = sLanguage == "de";
     const std::vector<Lack> vLacks = {
-        {"calendar", "item_type = 1", false},
-        {"tasks", "item_type = 3", true},
-        {"journal", "item_type = 4", true},
-        {"folders the templates name", "name IN ('Projekte', 'Privat')", true},
+        {"calendar", "item_type = 1", bGerman ? "Kalender" : "Calendar"},
+        {"tasks", "item_type = 3", bGerman ? "Aufgaben" : "Tasks"},
+        {"journal", "item_type = 4", "Journal"},
+        {"folders the templates name", "name IN ('Projekte', 'Privat')", ""},
     };
     for (const Lack& oLack : vLacks) {
         SCOPED_TRACE(oLack.sName);
@@ -774,17 +858,28 @@ void CheckWhatAProfileCannotShowStays(const fs::path& oHome, const std::string& 
             const auto rExit = run(sShown, "exit\n");
             EXPECT_EQ(rExit.exitCode, 0) << rExit.output;
             EXPECT_EQ(ReadAll(oReports), sBefore) << "exit\n" << rExit.output;
+            // The run says once what it cannot offer, and nothing fails on the way.
+            const std::string sLacks =
+                bGerman ? "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „" +
+                              oLack.sFolder +
+                              "“. Seine Felder stehen den Berichten darum nicht zur Auswahl; alle "
+                              "anderen Ordner werden gelesen."
+                        : "The store \"Persönliche Ordner\" has no default " + oLack.sFolder +
+                              " folder. Its fields are therefore not offered to the reports; "
+                              "every other folder is read.";
+            EXPECT_EQ(Occurrences(Spaced(rExit.output), sLacks), oLack.sFolder.empty() ? 0 : 1)
+                << rExit.output;
+            for (const char* sFailed :
+                 {"Object variable", "Objektvariable", "cannot be read", "kann nicht gelesen"})
+                EXPECT_EQ(rExit.output.find(sFailed), std::string::npos) << rExit.output;
 
             WriteAll(oReports, sBefore);
             const std::string sEdit = "templates\nselect fg " + sTemplate + "\nclick cmdEdit\n";
-            const auto rManager = oLack.bLoads
-                                      ? run(sShown, sEdit + "click cmdOK\nclick cmdClose\nquit\n")
-                                      : run(sShown, sEdit + "click cmdOK\nclick cmdCancel\n"
-                                                            "click cmdClose\nquit\n");
+            const auto rManager = run(sShown, sEdit + "click cmdOK\nclick cmdClose\nquit\n");
             EXPECT_EQ(rManager.exitCode, 0) << rManager.output;
-            const std::string sFiled =
-                oLack.bLoads ? Moved(sBefore, ReportOf(sBefore, sTemplate), "</Reports>") : sBefore;
-            EXPECT_EQ(ReadAll(oReports), sFiled) << "manager\n" << rManager.output;
+            EXPECT_EQ(ReadAll(oReports), Moved(sBefore, ReportOf(sBefore, sTemplate), "</Reports>"))
+                << "manager\n"
+                << rManager.output;
         }
     }
 

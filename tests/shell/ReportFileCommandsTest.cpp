@@ -82,6 +82,29 @@ TEST_F(ReportFileCommandsTest, SaveasWritesTheGridAndEnablesDelete)
     EXPECT_TRUE(platform::forms::Driver::current().MessageBoxes().empty());
 }
 
+TEST_F(ReportFileCommandsTest, AfterEveryCommandAnHtmlOrPdfReportIsToBeWrittenAnew)
+{
+    // The file of an HTML or PDF report shows the window's column widths and view: after any
+    // command, one that matches nothing ("cancel" of the context menu) included, the next
+    // open, print or send writes it again. The other formats keep their file.
+    struct Case
+    {
+        int nFormat;
+        bool bKept;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.nFormat);
+        Save().SetReportFormat(0);
+        Window().CommandbarClick("saveas");
+        ASSERT_TRUE(Window().ReportSaved());
+        Save().SetReportFormat(c.nFormat);
+        Window().CommandbarClick("cancel");
+        EXPECT_EQ(Window().ReportSaved(), c.bKept);
+        Window().CommandbarClick("expand");
+        EXPECT_EQ(Window().ReportSaved(), c.bKept);
+    }
+}
+
 TEST_F(ReportFileCommandsTest, AnEmptyReportSavesNothingAndDisablesItsCommands)
 {
     Window().GetViewSettings()->Filter()->SetSubjectCondition(engine::trEquals, "keiner heißt so");

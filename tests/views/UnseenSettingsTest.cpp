@@ -5,6 +5,7 @@
 
 #include "common/modLanguage.h"
 #include "platform/forms/Driver.h"
+#include "platform/locale/Locale.h"
 #include "platform/xml/Document.h"
 #include "views/Templates.h"
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sqlite3.h>
 
 namespace views::test {
 namespace {
@@ -306,6 +308,88 @@ TEST_F(UnseenSettingsTest, TheRunSaysOnceInItsLanguageWhichFieldsItLeavesOut)
         EXPECT_EQ(oDriver.MessageBoxes()[0].prompt, c.sSaid);
     }
     oDriver.Reset();
+    common::modLanguage::ResetLanguageForTests();
+}
+
+TEST_F(UnseenSettingsTest, AProfileLackingADefaultFolderOfAKindLoadsTheTemplateAndKeepsItWhole)
+{
+    // "Alles" reads the default calendar and task folders. A profile whose default store holds
+    // no folder of one kind (its folders gone, so that none stands in): the run says so once,
+    // in its language, loads the template with what it can show, and writes it back whole.
+    const std::string sFile = WrittenFile();
+    struct Kind
+    {
+        const char* sName;
+        int nItemType;
+        std::int32_t lLanguage;
+        const char* sLocale;
+        std::string sSaid;
+        std::int32_t lFoldersShown;
+    };
+    const std::vector<Kind> aKinds = {
+        {"calendar", 1, common::modLanguage::LANG_ENGLISH, "en-US",
+         "The store \"Persönliche Ordner\" has no default Calendar folder.\r\n"
+         "Its fields are therefore not offered to the reports; every other folder is read.",
+         1},
+        {"calendar", 1, common::modLanguage::LANG_GERMAN, "de-DE",
+         "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „Kalender“.\r\n"
+         "Seine Felder stehen den Berichten darum nicht zur Auswahl; alle anderen Ordner werden "
+         "gelesen.",
+         1},
+        {"tasks", 3, common::modLanguage::LANG_ENGLISH, "en-US",
+         "The store \"Persönliche Ordner\" has no default Tasks folder.\r\n"
+         "Its fields are therefore not offered to the reports; every other folder is read.",
+         1},
+        {"journal", 4, common::modLanguage::LANG_GERMAN, "de-DE",
+         "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „Journal“.\r\n"
+         "Seine Felder stehen den Berichten darum nicht zur Auswahl; alle anderen Ordner werden "
+         "gelesen.",
+         2},
+    };
+    // Takes the folders of a kind out of the store (another row, which is another entry id,
+    // no kind and no default role) and puts them back; the fixture's store holds one empty
+    // folder of each kind.
+    const auto sql = [&](const std::string& sStatement) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Store().File().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sStatement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    auto& oDriver = platform::forms::Driver::current();
+    for (const Kind& k : aKinds) {
+        SCOPED_TRACE(std::string(k.sName) + " " + k.sLocale);
+        const std::string sType = std::to_string(k.nItemType);
+        sql("UPDATE folders SET id = id + 1000000, item_type = -100 - item_type, "
+            "role = -100 - role WHERE item_type = " +
+            sType);
+        common::modLanguage::SetLanguageID(k.lLanguage);
+        platform::locale::SetCurrent(k.sLocale);
+        // A run of its own, whose catalogue cache has told nothing yet.
+        auto oCache = std::make_shared<cMapiProps>();
+        auto oCatalogue = std::make_shared<fieldcatalogue::Application>();
+        oCache->SetCatalogueSource([&] { return oCatalogue; });
+        SetRootMapiProps(oCache);
+        oDriver.Reset();
+        WriteFileText(sFile);
+        for (int i = 0; i < 2; ++i) {
+            const auto oTemplates = Loaded();
+            const auto oView = oTemplates->Item(rt::Variant("Alles"));
+            ASSERT_TRUE(oView);
+            EXPECT_NO_THROW(EXPECT_EQ(oView->Folders()->Count(), k.lFoldersShown));
+            EXPECT_NO_THROW(oTemplates->Save());
+            EXPECT_EQ(ReadFileText(), sFile);
+        }
+        int nSaid = 0;
+        for (const auto& oBox : oDriver.MessageBoxes())
+            nSaid += oBox.prompt == k.sSaid ? 1 : 0;
+        EXPECT_EQ(nSaid, 1);
+        sql("UPDATE folders SET id = id - 1000000, item_type = -100 - item_type, "
+            "role = -100 - role WHERE item_type = " +
+            std::to_string(-100 - k.nItemType));
+    }
+    oDriver.Reset();
+    platform::locale::SetCurrent("de-DE");
     common::modLanguage::ResetLanguageForTests();
 }
 
