@@ -18,18 +18,19 @@ using namespace platform::store;
 
 constexpr int kItems = 100000;
 
-// One generated profile for the whole program, removed at exit.
+// One generated profile of nItems calendar items for the whole program, removed at exit.
 class BenchProfile
 {
 public:
-    BenchProfile()
+    explicit BenchProfile(int nItems = kItems)
     {
         setenv("TZ", "Europe/Berlin", 1);
         tzset();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("tv-store-bench-" + std::to_string(::getpid()));
+                  ("tv-store-bench-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(nItems));
         SampleProfileOptions options;
-        options.calendarItems = kItems;
+        options.calendarItems = nItems;
         profile_ = GenerateSampleProfile(folder_, options);
         store_ = profile_->DefaultStore();
         calendar_ = store_->DefaultFolder(FolderRole::Calendar)->entryId;
@@ -85,6 +86,19 @@ void BM_OpenStore(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+
+// Opening a store of a million calendar items: its checks of the kept counts, the series'
+// reaches and the items' hot copies each walk what they check once.
+void BM_OpenMillionItemStore(benchmark::State& state)
+{
+    static BenchProfile bench(1000000);
+    const auto file = bench.GetStore().File();
+    for (auto _ : state) {
+        auto store = Store::Open(file);
+        benchmark::DoNotOptimize(store.get());
+    }
+}
+BENCHMARK(BM_OpenMillionItemStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadTableReportColumns(benchmark::State& state)
 {
