@@ -91,6 +91,13 @@ constexpr std::array kTexts = {
           "wiederherstellen oder löschen."},
     Entry{HostText::ProfileFileNotOpened, "its file #0 cannot be opened (#1).",
           "Seine Datei #0 kann nicht geöffnet werden (#1)."},
+    Entry{HostText::UnreadEveryFolder, "every folder of the report",
+          "alle Ordner des Berichts"},
+    Entry{HostText::ReportNotRead,
+          "The report was not read, because a store of the profile failed: #0. The table below "
+          "shows nothing of it.",
+          "Der Bericht wurde nicht gelesen, weil ein Speicher des Profils versagt hat: #0. Die "
+          "Tabelle darunter zeigt nichts davon."},
     Entry{HostText::ExportFolderMissing,
           "The folder #0 does not exist; make it first (mkdir -p) or name another one.",
           "Der Ordner #0 existiert nicht; legen Sie ihn zuerst an (mkdir -p) oder nennen Sie "

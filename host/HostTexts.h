@@ -33,6 +33,8 @@ enum class HostText
     ProfileFileInUse,
     ProfileFileDiskError,
     ProfileFileNotOpened,
+    UnreadEveryFolder,
+    ReportNotRead,
     ExportFolderMissing,
     AnswersIsFolder,
     AnswersUnreadable,

@@ -201,8 +201,12 @@ Context::Context(std::string profilePath) : m_profilePath(std::move(profilePath)
             }
         }
     } catch (const store::StoreError& e) {
+        // A store file that fails is raised with its cause's number, as any later call on it
+        // would be; a profile that is not there or holds no store is a failed logon.
         runtime::Raise(
-            MAPI_E_LOGON_FAILED, "Session.Logon",
+            e.Failure() == store::StoreFailure::Other ? MAPI_E_LOGON_FAILED
+                                                      : FailureNumber(e.Failure()),
+            "Session.Logon",
             (German() ? "Das Profil \"" : "The profile \"") + m_profilePath +
                 (German() ? "\" kann nicht geöffnet werden: " : "\" cannot be opened: ") +
                 CauseOf(e));

@@ -3,6 +3,7 @@
 #include "platform/mapi/AddressEntry.h"
 #include "platform/mapi/Constants.h"
 #include "platform/mapi/CreateObject.h"
+#include "platform/mapi/ErrorNumbers.h"
 #include "platform/mapi/Folder.h"
 #include "platform/mapi/Folders.h"
 #include "platform/mapi/Items.h"
@@ -117,6 +118,9 @@ TEST_F(SessionTest, AFailedLogonNamesTheStoresCause)
         const auto [sGarbled, oGarbled] = made(std::string("garbled-") + sLocale);
         std::ofstream(oGarbled, std::ios::binary) << std::string(8192, 'x');
         EXPECT_NE(why(sGarbled).find(sDamaged), std::string::npos) << why(sGarbled);
+        // Raised with the cause's number, as any later call on the file would be.
+        EXPECT_EQ(RaisedNumber([&] { Session().Logon({}, {}, {}, false); }),
+                  platform::mapi::MAPI_E_CORRUPT_DATA);
 
         const auto [sHeld, oHeld] = made(std::string("held-") + sLocale);
         sqlite3* holder = nullptr;
