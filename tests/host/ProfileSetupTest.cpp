@@ -1,6 +1,7 @@
 #include "host/ProfileSetup.h"
 #include "host/ProfileLock.h"
 
+#include "FailingDisk.h"
 #include "host/HostSession.h"
 #include "host/HostTexts.h"
 #include "platform/locale/Locale.h"
@@ -306,44 +307,6 @@ TEST_F(ProfileSetupTest, AProfileIsHeldByOneHostAndALockFileAloneHoldsNothing)
     EXPECT_THROW(host::ProfileLock{(oRoot / "missing").string()}, std::runtime_error);
 }
 
-// While a FailingDisk lives: the file whose reads fail, with which error, and the read that
-// serves every other file.
-std::string g_sFailingFile;
-int g_nReadError = EIO;
-sqlite3_syscall_ptr g_pRealRead = nullptr;
-
-ssize_t FailingRead(int nFd, void* pBuffer, size_t nCount, off_t nOffset)
-{
-    std::error_code ec;
-    if (fs::read_symlink("/proc/self/fd/" + std::to_string(nFd), ec).string() == g_sFailingFile) {
-        errno = g_nReadError;
-        return -1;
-    }
-    return reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(g_pRealRead)(nFd, pBuffer,
-                                                                                 nCount, nOffset);
-}
-
-// A disk on which every read of the database file oFile fails with nError, through SQLite's
-// seam for the system calls it makes, for as long as it lives.
-class FailingDisk
-{
-public:
-    FailingDisk(const fs::path& oFile, int nError) : m_pVfs(sqlite3_vfs_find(nullptr))
-    {
-        g_sFailingFile = oFile.string();
-        g_nReadError = nError;
-        g_pRealRead = m_pVfs->xGetSystemCall(m_pVfs, "pread64");
-        m_pVfs->xSetSystemCall(m_pVfs, "pread64",
-                               reinterpret_cast<sqlite3_syscall_ptr>(FailingRead));
-    }
-    ~FailingDisk() { m_pVfs->xSetSystemCall(m_pVfs, "pread64", g_pRealRead); }
-    FailingDisk(const FailingDisk&) = delete;
-    FailingDisk& operator=(const FailingDisk&) = delete;
-
-private:
-    sqlite3_vfs* m_pVfs;
-};
-
 // A store that cannot be opened at the start is told by its cause, in the run's language: a
 // file another program holds or a disk that fails to read is no damaged store, and whoever
 // believed so would restore or delete a good one.
@@ -386,7 +349,7 @@ TEST_F(ProfileSetupTest, AStoreThatCannotBeOpenedIsToldByItsCauseInTheRunsLangua
              "Programm sie freigibt."},
         {"a read error of the disk",
          [&] {
-             auto pDisk = std::make_shared<FailingDisk>(oStore, EIO);
+             auto pDisk = std::make_shared<host_test::FailingDisk>(oStore, EIO);
              return std::function<void()>([pDisk]() mutable { pDisk.reset(); });
          },
          "its file " + sFile + " cannot be read: the disk reports a read error (",
@@ -395,7 +358,7 @@ TEST_F(ProfileSetupTest, AStoreThatCannotBeOpenedIsToldByItsCauseInTheRunsLangua
              "Lesefehler ("},
         {"a full disk",
          [&] {
-             auto pDisk = std::make_shared<FailingDisk>(oStore, ENOSPC);
+             auto pDisk = std::make_shared<host_test::FailingDisk>(oStore, ENOSPC);
              return std::function<void()>([pDisk]() mutable { pDisk.reset(); });
          },
          "\"" + sFile + "\" cannot be written: there is no space left on the disk",
