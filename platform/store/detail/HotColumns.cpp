@@ -2,6 +2,7 @@
 
 #include "platform/store/KnownProperties.h"
 #include "platform/store/StoreError.h"
+#include "platform/store/detail/RunLanguage.h"
 
 #include <sqlite3.h>
 
@@ -296,20 +297,52 @@ void MakeIndex(Database& db, const char* name, const std::string& sql)
     db.Exec(sql);
 }
 
+void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql)
+{
+    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+    const bool misdefined = st.Bind(1, std::string_view(name)).Step() && st.Text(0) != sql;
+    st.Reset();
+    if (!misdefined)
+        return;
+    try {
+        if (db.ReadOnly())
+            throw StoreError(StoreErrorKind::Database, "read-only", StoreFailure::CannotOpen);
+        Atomically(db, [&] { MakeIndex(db, name, sql); });
+    } catch (const StoreError& e) {
+        if (e.Failure() == StoreFailure::DiskError || e.Failure() == StoreFailure::InUse)
+            throw;
+        // SQLite would take the index for reads that then find the wrong rows.
+        throw StoreError(StoreErrorKind::Database,
+                         InRunLanguage("Der Index \"" + std::string(name) +
+                                           "\" ist anders definiert als vom Speicher und kann "
+                                           "nicht neu angelegt werden",
+                                       "the index \"" + std::string(name) +
+                                           "\" is defined otherwise than by the store and cannot "
+                                           "be made anew"),
+                         StoreFailure::Damaged);
+    }
+}
+
+std::vector<std::pair<const char*, std::string>> WindowIndexes()
+{
+    return {{"items_start", std::string("CREATE INDEX items_start ON items(folder_id, kind, ") +
+                                kWindowColumns + ")"},
+            {"items_series", std::string("CREATE INDEX items_series ON items(folder_id, kind, ") +
+                                 kWindowColumns + ") WHERE h4 = 1"}};
+}
+
 bool KeepWindowIndexes(Database& db)
 {
-    const std::pair<const char*, std::string> indexes[] = {
-        {"items_start",
-         std::string("CREATE INDEX items_start ON items(folder_id, kind, ") + kWindowColumns + ")"},
-        {"items_series", std::string("CREATE INDEX items_series ON items(folder_id, kind, ") +
-                             kWindowColumns + ") WHERE h4 = 1"}};
+    const auto indexes = WindowIndexes();
     // An index whose definition is not this program's (another program changed it, or the
     // schema's text was rewritten under it) finds the wrong rows: it is made anew from the
     // items.
     std::vector<const std::pair<const char*, std::string>*> wrong;
-    for (const auto& index : indexes)
+    for (const auto& index : indexes) {
+        RemakeMisdefinedIndex(db, index.first, index.second);
         if (!IndexAsDefined(db, index.first, index.second))
             wrong.push_back(&index);
+    }
     if (wrong.empty())
         return true;
     try {

@@ -51,11 +51,18 @@ inline constexpr int kRecurringSlot = 4;
 /// defined (a read-only file without them reads through the value index).
 bool KeepWindowIndexes(Database& db);
 
+/// The window indexes by name, each with its definition as the file keeps its text.
+std::vector<std::pair<const char*, std::string>> WindowIndexes();
+
 /// Whether the file has the index `name` defined by exactly `sql` (as the file keeps the text
 /// of a CREATE INDEX: without IF NOT EXISTS).
 bool IndexAsDefined(Database& db, const char* name, const std::string& sql);
 /// Makes the index `name` anew by `sql`, in place of any of that name.
 void MakeIndex(Database& db, const char* name, const std::string& sql);
+/// Where the file has an index `name` defined otherwise than by `sql` (its schema text
+/// rewritten), makes it anew by `sql`. Throws StoreError (Damaged) where it cannot be written:
+/// SQLite would take the index for reads that then find the wrong rows.
+void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql);
 
 /// After a name got an id: when it is a hot property, the columns start keeping it (filled
 /// from any values already stored under the tag). Answers the slot, or -1.

@@ -106,6 +106,11 @@ std::optional<SeriesReach> ReachOf(const RecurrencePattern& pattern)
     return reach;
 }
 
+std::string ReachIndex()
+{
+    return kReachIndex;
+}
+
 bool KeptReachHolds(const SeriesReach& kept, const std::optional<SeriesReach>& reach)
 {
     if (!reach)

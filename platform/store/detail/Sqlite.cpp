@@ -148,6 +148,11 @@ int Database::Changes() const
     return sqlite3_changes(db_);
 }
 
+bool Database::ReadOnly() const
+{
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
 ReadScope::ReadScope(Database& db) : db_(db)
 {
     db_.Exec("SAVEPOINT tvread");

@@ -987,11 +987,14 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
          "DROP TRIGGER props_hot_update; UPDATE props SET value = 'Neu ' || value WHERE tag = " +
              subject},
         {"items_start redefined", "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
-                                  "replace(" + swapStartAndSubject +
-                                      " WHERE name = 'items_start'"},
+                                  "replace(" +
+                                      swapStartAndSubject + " WHERE name = 'items_start'"},
         {"items_series redefined", "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
-                                   "replace(" + swapStartAndSubject +
-                                       " WHERE name = 'items_series'"},
+                                   "replace(" +
+                                       swapStartAndSubject + " WHERE name = 'items_series'"},
+        {"props_number redefined",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '(tag, "
+         "value)', '(value, tag)') WHERE name = 'props_number'"},
         {"items_reach redefined",
          "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
          "'reach_end, reach_start', 'reach_start, reach_end') WHERE name = 'items_reach'"},
@@ -1013,10 +1016,12 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
             std::string where; // of the item's value p.value of the range's tag
             std::optional<ValueRange> seriesWindow = std::nullopt;
         } reads[] = {
-            {"a week", {cal.start, at(3, 4), at(3, 11) - 1},
+            {"a week",
+             {cal.start, at(3, 4), at(3, 11) - 1},
              "p.value BETWEEN " + std::to_string(at(3, 4)) + " AND " +
                  std::to_string(at(3, 11) - 1)},
-            {"half the year", {cal.start, at(2, 1), at(6, 30)},
+            {"half the year",
+             {cal.start, at(2, 1), at(6, 30)},
              "p.value BETWEEN " + std::to_string(at(2, 1)) + " AND " + std::to_string(at(6, 30))},
             {"the series", {cal.recurring, 1, 1}, "p.value = 1"},
             // Only the series without an end reach a year later (those that end do in 2024).
@@ -1034,20 +1039,20 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
         for (const auto& read : reads)
             expected.push_back(RowsOf(
                 file, "SELECT i.id, s.value FROM items i JOIN props p ON p.item_id = i.id AND "
-                      "p.tag = " + std::to_string(read.range.tag) +
+                      "p.tag = " +
+                          std::to_string(read.range.tag) +
                           " LEFT JOIN props s ON s.item_id = i.id AND s.tag = " + subject +
                           " WHERE "
-                          "i.folder_id = " + folderRow + " AND i.kind = 0 AND " + read.where +
-                          " ORDER BY i.id"));
-        const auto check = [&](const std::string& when) {
-            auto opened = Store::Open(file);
+                          "i.folder_id = " +
+                          folderRow + " AND i.kind = 0 AND " + read.where + " ORDER BY i.id"));
+        const auto check = [&](const std::string& when, const std::filesystem::path& at) {
+            auto opened = Store::Open(at);
             const PropTag columns[] = {props::PR_SUBJECT};
             for (std::size_t r = 0; r < std::size(reads); ++r) {
                 ASSERT_FALSE(expected[r].empty()) << reads[r].name;
                 std::vector<std::pair<std::int64_t, std::string>> got;
-                for (const auto& row :
-                     opened->ReadTableInRanges(cal.folder, columns, {&reads[r].range, 1},
-                                               reads[r].seriesWindow)) {
+                for (const auto& row : opened->ReadTableInRanges(
+                         cal.folder, columns, {&reads[r].range, 1}, reads[r].seriesWindow)) {
                     const auto* subject =
                         row.values[0] ? std::get_if<std::string>(&*row.values[0]) : nullptr;
                     got.emplace_back(RowOfEntry(row.item.entryId), subject ? *subject : "");
@@ -1059,11 +1064,26 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
             }
         };
         {
-            const ReadOnlyFile unwritableFile(file);
-            if (unwritableFile.Held())
-                check("read-only");
+            // A copy of its own: SQLite keeps a file's descriptors for the next connection to
+            // it in the process, and one opened read-only would stay so.
+            const auto copy = file.parent_path() / ("read-only " + file.filename().string());
+            std::filesystem::copy_file(file, copy);
+            const ReadOnlyFile unwritableFile(copy);
+            // An index defined otherwise that cannot be made anew is told as damage: SQLite
+            // would take it for reads that find the wrong rows.
+            if (unwritableFile.Held() &&
+                std::string(damage.name).find("redefined") != std::string::npos) {
+                try {
+                    Store::Open(copy);
+                    ADD_FAILURE() << "a misdefined index in a read-only file opened";
+                } catch (const StoreError& e) {
+                    EXPECT_EQ(e.Failure(), StoreFailure::Damaged) << e.what();
+                }
+            } else if (unwritableFile.Held()) {
+                check("read-only", copy);
+            }
         }
-        check("opened");
+        check("opened", file);
         // Written anew: every copy agrees with `props`, and the triggers keep them again.
         EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i JOIN hot_tags t WHERE (SELECT "
                                "value FROM props p WHERE p.item_id = i.id AND p.tag = t.tag) IS "
