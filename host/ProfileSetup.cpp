@@ -140,8 +140,10 @@ std::string OpenFailure(const fs::path& oFile, const platform::store::StoreError
 {
     namespace rt = platform::runtime;
     namespace st = platform::store;
-    if (e.Kind() == st::StoreErrorKind::NotFound && e.Failure() == st::StoreFailure::Other)
-        return rt::FileFailureText(ENOENT, rt::FileAction::Read, oFile.string());
+    // Gone, or a folder put in its place, since it was looked at.
+    if (std::error_code ec; !fs::exists(oFile, ec) || fs::is_directory(oFile, ec))
+        return rt::FileFailureText(fs::is_directory(oFile, ec) ? EISDIR : ENOENT,
+                                   rt::FileAction::Read, oFile.string());
     switch (e.Failure()) {
     case st::StoreFailure::InUse:
         return Say(HostText::ProfileFileInUse, {oFile.string()});

@@ -402,8 +402,10 @@ std::unique_ptr<Store> Store::Create(const std::filesystem::path& file, std::str
 std::unique_ptr<Store> Store::Open(const std::filesystem::path& file)
 {
     std::error_code ec;
+    // Missing, or a folder in its place: a store file that cannot be opened.
     if (!std::filesystem::is_regular_file(file, ec))
-        throw StoreError(StoreErrorKind::NotFound, "no store file: " + file.string());
+        throw StoreError(StoreErrorKind::NotFound, "no store file: " + file.string(),
+                         StoreFailure::CannotOpen);
     auto impl = std::make_unique<Impl>(file, false);
     Pragmas(impl->db);
     if (impl->Meta("schema_version") != kSchemaVersion)

@@ -1,7 +1,9 @@
 // A disk that fails under one file, for whole runs of the host: loaded with LD_PRELOAD, it lets
 // the reads of the file whose path ends in TV_FAIL_FILE succeed TV_FAIL_AFTER times (counted
 // from its TV_FAIL_OPEN-th opening, 1 when unset) and fails every read after with the error
-// TV_FAIL_ERRNO (a number, EIO when unset). Every other file reads as usual.
+// TV_FAIL_ERRNO (a number, EIO when unset). With TV_FAIL_OPEN_ERRNO, the TV_FAIL_OPEN-th opening
+// itself and every one after fail with that error instead (the file gone or made unreadable
+// after the host's start check). Every other file reads as usual.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -69,6 +71,11 @@ int open64(const char* path, int flags, ...)
         va_start(args, flags);
         mode = va_arg(args, mode_t);
         va_end(args);
+    }
+    if (IsFailingPath(path) && Setting("TV_FAIL_OPEN_ERRNO", 0) != 0 &&
+        g_opens + 1 >= Setting("TV_FAIL_OPEN", 1)) {
+        errno = (int)Setting("TV_FAIL_OPEN_ERRNO", 0);
+        return -1;
     }
     const int fd = real(path, flags, mode);
     NoteOpen(path, fd);
