@@ -983,6 +983,7 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
         {"starts stored as text", "UPDATE items SET h1 = CAST(h1 AS TEXT)"},
         {"slots shifted", "UPDATE hot_tags SET slot = slot + 100; UPDATE hot_tags SET slot = "
                           "(slot - 99) % 16"},
+        {"a trigger dropped", "DROP TRIGGER props_hot_update"},
         {"a trigger dropped, then subjects changed",
          "DROP TRIGGER props_hot_update; UPDATE props SET value = 'Neu ' || value WHERE tag = " +
              subject},
