@@ -58,6 +58,44 @@ std::string SetSlot(const char* value, const char* tag)
            " FROM hot_tags WHERE tag = " + tag + ")";
 }
 
+// "h0, h1, ..., h15".
+std::string ColumnList()
+{
+    std::string columns;
+    for (int k = 0; k < kSlots; ++k)
+        columns += (k ? ", " : "") + Column(k);
+    return columns;
+}
+
+// Whether a written item row holds a copy that is not its value in `props`: of the columns
+// the write changed (all of them for a new row), each compared with `props`.
+std::string CopyDiffers(bool update)
+{
+    std::string sql;
+    for (int k = 0; k < kSlots; ++k) {
+        const auto c = Column(k);
+        sql += std::string(k ? " OR " : "") + "(" +
+               (update ? "new." + c + " IS NOT old." + c + " AND " : "") + "new." + c +
+               " IS NOT (SELECT p.value FROM props p WHERE p.item_id = new.id AND "
+               "p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
+               std::to_string(k) + ")))";
+    }
+    return sql;
+}
+
+constexpr const char* kMarkUnchecked =
+    "INSERT OR REPLACE INTO meta(key, value) VALUES('hot_unchecked', '1');";
+
+// Whether a write since the copies were last written may have left one that disagrees with
+// `props` (or the file never said).
+bool Unchecked(Database& db)
+{
+    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_unchecked'");
+    const bool checked = st.Step() && st.Text(0) == "0";
+    st.Reset();
+    return !checked;
+}
+
 // The triggers keep the columns in the writing transaction, whichever program writes: a
 // rollback, an older program or the sqlite3 command leave them right. By name, each as the
 // file keeps its text.
@@ -75,9 +113,18 @@ std::vector<std::pair<std::string, std::string>> Triggers()
             {"props_hot_update",
              "CREATE TRIGGER props_hot_update AFTER UPDATE ON props WHEN old.tag" + isHot +
                  " OR new.tag" + isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
-                 " WHERE id = old.item_id AND old.tag" + isHot + "; " +
+                 " WHERE id = old.item_id AND old.tag" + isHot +
+                 " AND (old.item_id IS NOT new.item_id OR old.tag IS NOT new.tag); " +
                  SetSlot("new.value", "new.tag") + " WHERE id = new.item_id AND new.tag" + isHot +
-                 "; END"}};
+                 "; END"},
+            // Whoever writes a copy that is not what `props` holds for it (another program
+            // changing the item rows themselves) leaves the copies marked unchecked, and the
+            // next open writes them anew. The copies the triggers above write always agree.
+            {"items_hot_update", "CREATE TRIGGER items_hot_update AFTER UPDATE OF " + ColumnList() +
+                                     " ON items WHEN " + CopyDiffers(true) + " BEGIN " +
+                                     kMarkUnchecked + " END"},
+            {"items_hot_insert", "CREATE TRIGGER items_hot_insert AFTER INSERT ON items WHEN " +
+                                     CopyDiffers(false) + " BEGIN " + kMarkUnchecked + " END"}};
 }
 
 int SlotOfName(const NamedProperty& name)
@@ -159,48 +206,6 @@ bool TriggersAgree(Database& db)
     return true;
 }
 
-// Whether every item's columns hold what `props` holds under the tag of their slot (NULL where
-// it holds nothing): another program can change a column, or write `props` without the
-// triggers, and a wrong copy hides rows from a window read or shows a wrong value. One walk
-// of the items and one of `props` beside it, both in item order.
-bool ValuesAgree(Database& db, const std::vector<PropTag>& tags)
-{
-    std::string columns;
-    std::string list;
-    for (int k = 0; k < kSlots; ++k) {
-        columns += ", " + Column(k);
-        if (tags[static_cast<std::size_t>(k)] != 0)
-            list += (list.empty() ? "" : ", ") + std::to_string(tags[static_cast<std::size_t>(k)]);
-    }
-    const auto slotOf = [&tags](std::int64_t tag) {
-        return static_cast<int>(std::find(tags.begin(), tags.end(), static_cast<PropTag>(tag)) -
-                                tags.begin());
-    };
-    auto& items = db.Prepare("SELECT id" + columns + " FROM items ORDER BY id");
-    // The table's own order (item, tag): no index of values, no sort.
-    auto& props = db.Prepare("SELECT item_id, tag, value FROM props NOT INDEXED WHERE tag IN (" +
-                             list + ") ORDER BY item_id, tag");
-    bool agree = true;
-    bool more = props.Step();
-    while (agree && items.Step()) {
-        const std::int64_t id = items.Int(0);
-        // Values of a row that is no item are no item's copies.
-        while (more && props.Int(0) < id)
-            more = props.Step();
-        std::array<bool, kSlots> held{};
-        for (; agree && more && props.Int(0) == id; more = props.Step()) {
-            const int k = slotOf(props.Int(1));
-            held[static_cast<std::size_t>(k)] = true;
-            agree = items.SameValue(1 + k, props, 2);
-        }
-        for (int k = 0; agree && k < kSlots; ++k)
-            agree = held[static_cast<std::size_t>(k)] || items.IsNull(1 + k);
-    }
-    items.Reset();
-    props.Reset();
-    return agree;
-}
-
 // Fills every column from `props` in one pass over the items.
 void FillAll(Database& db)
 {
@@ -227,12 +232,14 @@ void Migrate(Database& db)
             db.Exec("ALTER TABLE items ADD COLUMN " + Column(k));
     db.Exec("CREATE TABLE IF NOT EXISTS hot_tags(tag INTEGER PRIMARY KEY, "
             "slot INTEGER NOT NULL UNIQUE)");
-    for (const auto& [name, sql] : Triggers()) {
+    for (const auto& [name, sql] : Triggers())
         db.Exec("DROP TRIGGER IF EXISTS " + name);
-        db.Exec(sql);
-    }
     RegisterAll(db);
     FillAll(db);
+    // Made after the fill, which writes every copy as `props` holds it.
+    for (const auto& [name, sql] : Triggers())
+        db.Exec(sql);
+    db.Exec("INSERT OR REPLACE INTO meta(key, value) VALUES('hot_unchecked', '0')");
     db.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('hot_columns', ?)")
         .Bind(1, std::to_string(kSlots))
         .Run();
@@ -363,12 +370,13 @@ std::span<const HotProperty> HotProperties()
 
 std::vector<PropTag> KeepHotColumns(Database& db)
 {
-    // The copies are checked before they serve: slots, triggers and every value. A file that
-    // keeps fewer slots (made before), or copies that do not agree, gets them written anew.
+    // The copies are checked before they serve: the slots and the triggers, and whether a
+    // write since they were last written left one that disagrees with `props` (the triggers
+    // on the item rows compare each copy written). A file that keeps fewer slots (made
+    // before), or copies that may disagree, gets them written anew.
     bool agree = false;
     try {
-        agree = KeptSlots(db) == kSlots && TagsAgree(db) && TriggersAgree(db) &&
-                ValuesAgree(db, LoadTags(db, kSlots));
+        agree = KeptSlots(db) == kSlots && TagsAgree(db) && TriggersAgree(db) && !Unchecked(db);
     } catch (const StoreError& e) {
         // A disk that fails or a file held by another program is told as such; a file whose
         // tables or pages cannot be read still opens, and its reads say what fails.

@@ -27,15 +27,16 @@ struct HotProperty
 /// slots are part of the file.
 std::span<const HotProperty> HotProperties();
 
-/// Makes the file keep the hot columns: adds the columns, the `hot_tags` table (tag -> slot)
-/// and the triggers that keep the columns equal to `props`, and fills them. A file that keeps
-/// them has them checked first, in one walk of the items and of `props`: the slots of
-/// `hot_tags`, the triggers' text and every item's copies against `props`; where anything
-/// differs (another program changed a copy, dropped a trigger, moved a slot, or mapped a hot
-/// name since) they are all written anew. Answers the tags by slot that reads may take from
-/// the columns (0: not kept); empty where the copies cannot be trusted and not be written (a
-/// read-only file) or the file's pages cannot be read. Throws StoreError where the disk fails
-/// or another program holds the file.
+/// Makes the file keep the hot columns: adds the columns, the `hot_tags` table (tag -> slot),
+/// the triggers that keep the columns equal to `props`, and those that mark the copies
+/// unchecked (`meta` key `hot_unchecked`) when any program writes a copy that is not its value
+/// in `props`, and fills them. A file that keeps them has them checked first, without a walk of
+/// the items: the slots of `hot_tags` against the file's named properties, the triggers' text
+/// and the mark; where anything differs (a copy changed by another program, a trigger
+/// dropped, a slot moved, a hot name mapped since) every copy is written anew. Answers the
+/// tags by slot that reads may take from the columns (0: not kept); empty where the copies
+/// cannot be trusted and not be written (a read-only file) or the file's pages cannot be read.
+/// Throws StoreError where the disk fails or another program holds the file.
 std::vector<PropTag> KeepHotColumns(Database& db);
 
 /// The kept slots of an appointment's start and of the recurring flag, which the window indexes

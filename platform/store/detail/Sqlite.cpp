@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace platform::store::detail {
@@ -281,31 +280,6 @@ std::vector<std::uint8_t> Statement::Blob(int column) const
     const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
     const int n = sqlite3_column_bytes(stmt_, column);
     return p ? std::vector<std::uint8_t>(p, p + n) : std::vector<std::uint8_t>();
-}
-
-bool Statement::SameValue(int column, const Statement& other, int otherColumn) const
-{
-    const int type = sqlite3_column_type(stmt_, column);
-    if (type != sqlite3_column_type(other.stmt_, otherColumn))
-        return false;
-    switch (type) {
-    case SQLITE_NULL:
-        return true;
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(stmt_, column) ==
-               sqlite3_column_int64(other.stmt_, otherColumn);
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, column) ==
-               sqlite3_column_double(other.stmt_, otherColumn);
-    default: {
-        // Text and bytes alike, as stored: no conversion between encodings.
-        const void* mine = sqlite3_column_blob(stmt_, column);
-        const int n = sqlite3_column_bytes(stmt_, column);
-        const void* theirs = sqlite3_column_blob(other.stmt_, otherColumn);
-        return n == sqlite3_column_bytes(other.stmt_, otherColumn) &&
-               (n == 0 || std::memcmp(mine, theirs, static_cast<std::size_t>(n)) == 0);
-    }
-    }
 }
 
 } // namespace platform::store::detail

@@ -87,9 +87,6 @@ public:
     double Real(int column) const;
     std::string Text(int column) const;
     std::vector<std::uint8_t> Blob(int column) const;
-    /// Whether a column of the current row holds what a column of another statement's current
-    /// row holds: the same storage class and the same number, text or bytes (as SQLite's `IS`).
-    bool SameValue(int column, const Statement& other, int otherColumn) const;
 
 private:
     Database& db_;

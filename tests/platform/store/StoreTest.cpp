@@ -675,6 +675,10 @@ TEST_F(StoreTest, KeptColumnsFollowEveryWriteToTheFile)
     for (const auto& step : steps) {
         step.change();
         ExpectRowsAsStored(*store, cal.folder, t, step.name);
+        // Copies written through `props` agree with it: nothing is left for the next open to
+        // write anew.
+        EXPECT_EQ(Scalar(file, "SELECT value FROM meta WHERE key = 'hot_unchecked'"), 0)
+            << step.name;
     }
     // A window read takes the kept columns too.
     const ValueRange all[] = {{t[1], std::nullopt, std::nullopt}};
@@ -699,7 +703,8 @@ TEST_F(StoreTest, FileWithoutKeptColumnsReadsTheSame)
         tags = cal.tags;
         folder = cal.folder;
     }
-    std::string drop = "DROP TRIGGER props_hot_insert; DROP TRIGGER props_hot_delete; "
+    std::string drop = "DROP TRIGGER items_hot_update; DROP TRIGGER items_hot_insert; "
+                       "DROP TRIGGER props_hot_insert; DROP TRIGGER props_hot_delete; "
                        "DROP TRIGGER props_hot_update; DROP TABLE hot_tags; "
                        "DELETE FROM meta WHERE key = 'hot_columns'; DROP INDEX items_start; "
                        "DROP INDEX items_series;";
