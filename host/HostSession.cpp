@@ -32,6 +32,7 @@
 #include "platform/outlook/Explorers.h"
 #include "platform/outlook/LanguageSettings.h"
 #include "platform/printing/Spooler.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/FileFailure.h"
 #include "platform/runtime/Leftovers.h"
 #include "platform/runtime/Notices.h"
@@ -403,14 +404,23 @@ void PrintReportWindow(const AddInLibrary& oLibrary, std::ostream& out, int nWid
         << "\n";
     long lFolders = 0;
     std::string sUnreadable;
+    std::string sStoreFailed;
     try {
         lFolders = oLibrary.ReportFolderCount();
+    } catch (const platform::runtime::Error& e) {
+        // A store that fails is no fault of the template's.
+        if (IsStoreFailure(e.Number()))
+            sStoreFailed = WhyUnread(e.Number(), e.Description());
+        else
+            sUnreadable = e.what();
     } catch (const std::exception& e) {
         // The template's settings in the file do not load (the window said so); the session
         // goes on with the other templates.
         sUnreadable = e.what();
     }
-    if (!sUnreadable.empty())
+    if (!sStoreFailed.empty())
+        out << WrapText(Say(HostText::ReportNotRead, {sStoreFailed}), nWidth);
+    else if (!sUnreadable.empty())
         out << WrapText(Say(HostText::TemplateUnreadable,
                             {CurrentTemplate(oLibrary), sUnreadable, ReportsFile().string()}),
                         nWidth);

@@ -80,6 +80,26 @@ constexpr std::array kTexts = {
     Entry{HostText::ProfileFileEmpty, "its file #0 is empty.", "Seine Datei #0 ist leer."},
     Entry{HostText::ProfileFileDamaged, "its file #0 is damaged or holds no store.",
           "Seine Datei #0 ist beschädigt oder enthält keinen Speicher."},
+    Entry{HostText::ProfileFileInUse,
+          "its file #0 is in use by another program; try again when that program lets go of "
+          "it.",
+          "Seine Datei #0 wird von einem anderen Programm benutzt; versuchen Sie es erneut, "
+          "wenn dieses Programm sie freigibt."},
+    Entry{HostText::ProfileFileDiskError,
+          "its file #0 cannot be read: the disk reports a read error (#1). The file may be "
+          "whole; check the disk before you restore or delete it.",
+          "Seine Datei #0 kann nicht gelesen werden: Der Datenträger meldet einen Lesefehler "
+          "(#1). Die Datei kann unversehrt sein; prüfen Sie den Datenträger, bevor Sie sie "
+          "wiederherstellen oder löschen."},
+    Entry{HostText::ProfileFileNotOpened, "its file #0 cannot be opened (#1).",
+          "Seine Datei #0 kann nicht geöffnet werden (#1)."},
+    Entry{HostText::UnreadEveryFolder, "every folder of the report",
+          "alle Ordner des Berichts"},
+    Entry{HostText::ReportNotRead,
+          "The report was not read, because a store of the profile failed: #0. The table below "
+          "shows nothing of it.",
+          "Der Bericht wurde nicht gelesen, weil ein Speicher des Profils versagt hat: #0. Die "
+          "Tabelle darunter zeigt nichts davon."},
     Entry{HostText::ExportFolderMissing,
           "The folder #0 does not exist; make it first (mkdir -p) or name another one.",
           "Der Ordner #0 existiert nicht; legen Sie ihn zuerst an (mkdir -p) oder nennen Sie "

@@ -133,14 +133,36 @@ std::string FileProblem(const fs::path& oFile)
     return {};
 }
 
-// The reason a file of a profile failed to open.
-std::string OpenFailure(const fs::path& oFile)
+// The reason a file of a profile failed to open, by the cause the store names: a file held by
+// another program or a disk that fails to read is no damaged file, and a person who believed
+// it would restore or delete a good store.
+std::string OpenFailure(const fs::path& oFile, const platform::store::StoreError& e)
 {
+    namespace rt = platform::runtime;
+    namespace st = platform::store;
+    // Gone, or a folder put in its place, since it was looked at.
+    if (std::error_code ec; !fs::exists(oFile, ec) || fs::is_directory(oFile, ec))
+        return rt::FileFailureText(fs::is_directory(oFile, ec) ? EISDIR : ENOENT,
+                                   rt::FileAction::Read, oFile.string());
+    switch (e.Failure()) {
+    case st::StoreFailure::InUse:
+        return Say(HostText::ProfileFileInUse, {oFile.string()});
+    case st::StoreFailure::DiskError:
+        return Say(HostText::ProfileFileDiskError, {oFile.string(), e.what()});
+    case st::StoreFailure::DiskFull:
+        return rt::FileFailureText(ENOSPC, rt::FileAction::Write, oFile.string());
+    case st::StoreFailure::Damaged:
+        return Say(HostText::ProfileFileDamaged, {oFile.string()});
+    case st::StoreFailure::CannotOpen:
+    case st::StoreFailure::Other:
+        break;
+    }
+    // Opening writes beside the file (its journal): a full disk shows as a file that cannot be
+    // opened.
     struct statvfs oSpace = {};
     if (::statvfs(oFile.parent_path().c_str(), &oSpace) == 0 && oSpace.f_bavail == 0)
-        return platform::runtime::FileFailureText(ENOSPC, platform::runtime::FileAction::Write,
-                                                  oFile.string());
-    return Say(HostText::ProfileFileDamaged, {oFile.string()});
+        return rt::FileFailureText(ENOSPC, rt::FileAction::Write, oFile.string());
+    return Say(HostText::ProfileFileNotOpened, {oFile.string(), e.what()});
 }
 
 } // namespace
@@ -171,8 +193,8 @@ void CheckProfileOpens(const fs::path& oFolder)
                 fnRefuse(sWhy);
             oProfile->OpenStore(sEntryId);
         }
-    } catch (const st::StoreError&) {
-        fnRefuse(OpenFailure(oFile));
+    } catch (const st::StoreError& e) {
+        fnRefuse(OpenFailure(oFile, e));
     }
 }
 

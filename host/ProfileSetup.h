@@ -37,8 +37,9 @@ bool EnsureSampleProfile(const std::filesystem::path& oFolder,
 std::string FileSystemFailureText(const std::filesystem::filesystem_error& e);
 
 /// Opens the profile in oFolder and each of its stores once, as the add-in will. Throws
-/// std::runtime_error in the host's language naming the profile, the file that fails and why
-/// (missing or unreadable, empty, damaged or no store, disk full).
+/// std::runtime_error in the host's language naming the profile, the file that fails and why,
+/// by the cause the store names: missing or unreadable, empty, in use by another program (try
+/// again when it lets go), a read error of the disk, damaged or no store, disk full.
 void CheckProfileOpens(const std::filesystem::path& oFolder);
 
 /// The sample profile's mail template file in a profile folder ("Report.oft").

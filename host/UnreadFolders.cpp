@@ -37,6 +37,10 @@ std::string PathName(const std::string& sName)
 std::string FolderPlace(const platform::runtime::Notice& oFailure)
 {
     namespace st = platform::store;
+    // A read that failed before it reached any folder (its store's profile did not open)
+    // left every folder of the report unread.
+    if (oFailure.entryId.empty() && oFailure.subject.empty())
+        return Say(HostText::UnreadEveryFolder);
     const std::string sName = oFailure.subject.empty() ? oFailure.entryId : oFailure.subject;
     try {
         const auto oProfile = st::Profile::Open(platform::mapi::CurrentProfile());
@@ -108,6 +112,14 @@ std::string UnreadFoldersText(const std::vector<std::string>& vLines, const fs::
     for (const auto& sLine : vLines)
         sText += "  " + sLine + "\n";
     return sText + Say(HostText::FoldersUnreadDetails, {oLog.string()}) + "\n";
+}
+
+bool IsStoreFailure(long lNumber)
+{
+    namespace mapi = platform::mapi;
+    return lNumber == mapi::MAPI_E_CORRUPT_DATA || lNumber == mapi::MAPI_E_BUSY ||
+           lNumber == mapi::MAPI_E_NO_ACCESS || lNumber == mapi::MAPI_E_DISK_ERROR ||
+           lNumber == mapi::MAPI_E_NOT_ENOUGH_DISK;
 }
 
 std::string WhyUnread(long lNumber, const std::string& sDescription)

@@ -41,5 +41,8 @@ std::string UnreadFoldersText(const std::vector<std::string>& vLines,
 /// error's number (the messaging library's number for each cause of a store file's failure),
 /// then the store's own words from sDescription.
 std::string WhyUnread(long lNumber, const std::string& sDescription);
+/// Whether lNumber is one of the messaging library's numbers for a store file that fails
+/// (damaged, in use, cannot be opened, a disk that fails or is full).
+bool IsStoreFailure(long lNumber);
 
 } // namespace host

@@ -33,8 +33,9 @@ namespace platform::mapi {
 class Message;
 }
 namespace common {
+class ErrorObject;
 class IControlResource;
-}
+} // namespace common
 namespace engine {
 class Application;
 class Records;
@@ -199,6 +200,8 @@ private:
     void ReleaseEngine();
 
     void DatenLesen(bool bSelectFolder, bool bRefresh);
+    // Tells whoever hosts the add-in that a read failed on a store before any folder.
+    void TellStoreUnread(common::ErrorObject& oError);
     bool SelectFolders();
     void ReadAndFill(bool bRefresh);
     void UpdateFilter();

@@ -16,6 +16,7 @@
 #include "grid/Flexgrid2.h"
 #include "platform/forms/Driver.h"
 #include "platform/forms/FlexGrid.h"
+#include "platform/mapi/ErrorNumbers.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Notices.h"
@@ -62,6 +63,7 @@ void frmMain::DatenLesen(bool bSelectFolder, bool bRefresh)
                 ReadAndFill(bRefresh);
         },
         [&](common::ErrorObject& oError) {
+            TellStoreUnread(oError);
             HideProgress();
             SetMousePointer(0);
             rt::DoEvents();
@@ -69,6 +71,21 @@ void frmMain::DatenLesen(bool bSelectFolder, bool bRefresh)
         });
     m_bReading = false;
     RunDeferred();
+}
+
+void frmMain::TellStoreUnread(common::ErrorObject& oError)
+{
+    namespace mapi = platform::mapi;
+    // A store that fails before the read reaches a folder (its profile cannot be opened, the
+    // template's properties cannot be loaded from it) leaves every folder of the report
+    // unread: whoever hosts the add-in hears it as it hears of one folder (a notice without a
+    // folder), so that it tells the store's failure and ends the run with its code.
+    const long lNumber = oError.Number();
+    if (lNumber != mapi::MAPI_E_CORRUPT_DATA && lNumber != mapi::MAPI_E_BUSY &&
+        lNumber != mapi::MAPI_E_NO_ACCESS && lNumber != mapi::MAPI_E_DISK_ERROR &&
+        lNumber != mapi::MAPI_E_NOT_ENOUGH_DISK)
+        return;
+    rt::Notify({rt::Notice::Kind::FolderUnread, {}, oError.Description(), lNumber, 0});
 }
 
 void frmMain::ReadAndFill(bool bRefresh)
@@ -213,8 +230,11 @@ void frmMain::Fenwick_Progress(long lValue, long lMax, bool& /*bCancel*/)
     }
     m_lProgressValue = lValue;
     m_lProgressMax = lMax;
-    platform::runtime::Notify({platform::runtime::Notice::Kind::Progress, {}, {},
-                               m_lDoneValue + std::min(lValue, lMax), m_lDoneMax + lMax});
+    platform::runtime::Notify({platform::runtime::Notice::Kind::Progress,
+                               {},
+                               {},
+                               m_lDoneValue + std::min(lValue, lMax),
+                               m_lDoneMax + lMax});
     rt::ResumeNext ignore;
     ignore([&] {
         if (m_oProgress)

@@ -2,6 +2,7 @@
 
 #include "platform/store/StoreError.h"
 #include "platform/store/detail/HotColumns.h"
+#include "platform/store/detail/SeriesReach.h"
 #include "platform/store/detail/StoreImpl.h"
 #include "platform/store/detail/ValueCodec.h"
 
@@ -97,9 +98,9 @@ bool KeepSeriesZones(detail::Database& db)
 // when the store is opened: one walk of the folder index, not one per read.
 bool CountsAgree(detail::Database& db)
 {
-    auto& triggers = db.Prepare(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
-        "('items_count_insert', 'items_count_delete', 'items_count_update')");
+    auto& triggers =
+        db.Prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
+                   "('items_count_insert', 'items_count_delete', 'items_count_update')");
     triggers.Step();
     const bool kept = triggers.Int(0) == 3;
     triggers.Reset();
@@ -201,6 +202,10 @@ void Pragmas(detail::Database& db)
     // reads through the page cache are as fast.
     db.Exec("PRAGMA cache_size=-32768; PRAGMA mmap_size=0;");
 }
+
+// The index of the properties' whole-number values by tag, as the file keeps its text.
+constexpr const char* kValueIndex =
+    "CREATE INDEX props_number ON props(tag, value) WHERE typeof(value) = 'integer'";
 
 const char* const kFolderColumns =
     "SELECT f.id, f.parent_id, f.name, f.item_type, f.container_class, f.role FROM folders f ";
@@ -397,13 +402,21 @@ std::unique_ptr<Store> Store::Create(const std::filesystem::path& file, std::str
 std::unique_ptr<Store> Store::Open(const std::filesystem::path& file)
 {
     std::error_code ec;
+    // Missing, or a folder in its place: a store file that cannot be opened.
     if (!std::filesystem::is_regular_file(file, ec))
-        throw StoreError(StoreErrorKind::NotFound, "no store file: " + file.string());
+        throw StoreError(StoreErrorKind::NotFound, "no store file: " + file.string(),
+                         StoreFailure::CannotOpen);
     auto impl = std::make_unique<Impl>(file, false);
     Pragmas(impl->db);
     if (impl->Meta("schema_version") != kSchemaVersion)
         throw StoreError(StoreErrorKind::Database,
                          "unknown store schema version in " + file.string(), StoreFailure::Damaged);
+    // An index defined otherwise (its schema text rewritten) finds the wrong rows, whichever
+    // read SQLite takes it for: each is made anew, before anything writes the rows it holds.
+    detail::RemakeMisdefinedIndex(impl->db, "props_number", kValueIndex);
+    for (const auto& [name, sql] : detail::WindowIndexes())
+        detail::RemakeMisdefinedIndex(impl->db, name, sql);
+    detail::RemakeMisdefinedIndex(impl->db, "items_reach", detail::ReachIndex());
     // Files made before the value index get it on first open (a read-only file goes on
     // without it: reads are then slower, not wrong).
     try {
@@ -540,9 +553,8 @@ std::uint16_t Store::GetOrCreateIdFromName(const NamedProperty& name)
     // A file that keeps hot columns keeps this name's too when it is one of them.
     int slot = -1;
     if (!impl_->hotTags.empty())
-        slot = detail::RegisterHotName(
-            impl_->db, static_cast<std::uint16_t>(id),
-            {CanonicalGuid(name.propertySet), name.id});
+        slot = detail::RegisterHotName(impl_->db, static_cast<std::uint16_t>(id),
+                                       {CanonicalGuid(name.propertySet), name.id});
     tx.Commit();
     if (slot >= 0)
         impl_->hotTags[static_cast<std::size_t>(slot)] =

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -302,6 +303,140 @@ TEST_F(ExitMatrixRunTest, AFolderThatCannotBeReadGivesFiveUnlessSomethingMorePre
                                                                           << r.output;
         EXPECT_TRUE(fs::is_fifo(oPipe));
     }
+}
+
+// A store that fails is told by its cause wherever the run meets it: at the host's start check
+// (exit 1), while the add-in opens the profile or checks the store's kept copies (its reads of
+// the file fail after the start check), never as a template that cannot be read, and the run
+// ends with the README's code for a report that could not be read (5; 4 where --export then
+// could not save it).
+TEST_F(ExitMatrixRunTest, AStoreThatFailsIsToldByItsCauseAndEndsWithTheReadmesCode)
+{
+    ASSERT_EQ(Run("--lang en").exitCode, 0);
+    const fs::path oStore = oRoot / "Kestrova" / "Tallyman" / "SampleProfile" / "store1.db";
+    // The reads of store1.db fail from its nOpen-th opening on, after nAfter good reads.
+    const auto fnFailing = [](int nOpen, int nAfter, int nErrno) {
+        return std::string("LD_PRELOAD='" TV_FAILING_READS "' TV_FAIL_FILE=/store1.db ") +
+               "TV_FAIL_OPEN=" + std::to_string(nOpen) +
+               " TV_FAIL_AFTER=" + std::to_string(nAfter) +
+               " TV_FAIL_ERRNO=" + std::to_string(nErrno) + " ";
+    };
+    // Another program holds the file from before the host starts until it has ended (at most
+    // a minute): it says so in a file once it holds the lock.
+    const fs::path oHolds = oRoot / "holds";
+    const std::string sHeld =
+        "sh -c \"rm -f '" + oHolds.string() +
+        "'; python3 -c \\\"import sqlite3, time; c = "
+        "sqlite3.connect('" +
+        oStore.string() +
+        "', isolation_level=None); c.execute('pragma "
+        "locking_mode=exclusive'); c.execute('begin exclusive'); c.execute('select count(*) "
+        "from items'); open('" +
+        oHolds.string() +
+        "', 'w').close(); time.sleep(60)\\\" "
+        ">/dev/null 2>&1 & P=\\$!; while [ ! -e '" +
+        oHolds.string() +
+        "' ]; do sleep 0.1; "
+        "done; env \\\"\\$@\\\"; R=\\$?; kill \\$P; exit \\$R\" sh ";
+    const std::string sEveryFolder = "every folder of the report: the disk could not be read (";
+    struct Case
+    {
+        const char* name;
+        std::string sWrapper;
+        std::string sEnv;
+        std::string sArgs;
+        int nExit;
+        std::vector<std::string> vSaid;
+    };
+    const fs::path oExport = oRoot / "r.csv";
+    for (const auto& c : std::vector<Case>{
+             {"in use at the start",
+              sHeld,
+              "",
+              "--lang en",
+              1,
+              {"its file " + oStore.string() +
+               " is in use by another program; try again when that program lets go of it."}},
+             {"in use at the start, German",
+              sHeld,
+              "",
+              "--lang de",
+              1,
+              {"Seine Datei " + oStore.string() +
+               " wird von einem anderen Programm benutzt; versuchen Sie es erneut, wenn dieses "
+               "Programm sie freigibt."}},
+             {"a read error at the start",
+              "",
+              fnFailing(1, 0, EIO),
+              "--lang en",
+              1,
+              {"its file " + oStore.string() + " cannot be read: the disk reports a read error"}},
+             {"a read error while the profile opens",
+              "",
+              fnFailing(2, 0, EIO),
+              "--lang en",
+              5,
+              {"cannot be opened: the disk reports a read error under a store file", sEveryFolder,
+               "The report was not read, because a store of the profile failed: the disk could "
+               "not be read"}},
+             {"a read error while the profile opens, German",
+              "",
+              fnFailing(2, 0, EIO),
+              "--lang de",
+              5,
+              {"kann nicht geöffnet werden: der Datenträger meldet beim Lesen einer Speicherdatei "
+               "einen Fehler",
+               "alle Ordner des Berichts: der Datenträger konnte nicht gelesen werden (",
+               "Der Bericht wurde nicht gelesen, weil ein Speicher des Profils versagt hat"}},
+             {"a read error in the store's checks, which SQLite calls damage",
+              "",
+              fnFailing(2, 40, EIO),
+              "--lang en",
+              5,
+              {sEveryFolder}},
+             {"the store file gone while the profile opens",
+              "",
+              fnFailing(2, 0, EIO) + "TV_FAIL_OPEN_ERRNO=" + std::to_string(ENOENT) + " ",
+              "--lang en",
+              5,
+              {"every folder of the report: its store file cannot be opened ("}},
+             {"the store file made unreadable while the profile opens, German",
+              "",
+              fnFailing(2, 0, EIO) + "TV_FAIL_OPEN_ERRNO=" + std::to_string(EACCES) + " ",
+              "--lang de",
+              5,
+              {"alle Ordner des Berichts: seine Speicherdatei kann nicht geöffnet werden ("}},
+             {"a full disk while the profile opens",
+              "",
+              fnFailing(2, 0, ENOSPC),
+              "--lang en",
+              5,
+              {"every folder of the report: the disk could not be read ("}},
+             {"a read error while the profile opens, --export",
+              "",
+              fnFailing(2, 0, EIO),
+              "--lang en --export '" + oExport.string() + "'",
+              4,
+              {sEveryFolder, "The report was not saved as " + oExport.string()}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const auto r =
+            host_test::RunTallyman(oRoot, c.sArgs, {}, c.sWrapper + c.sEnv + " COLUMNS=200");
+        EXPECT_EQ(r.exitCode, c.nExit) << r.output;
+        const std::string sOutput = Unwrapped(r.output);
+        for (const auto& sSaid : c.vSaid)
+            EXPECT_NE(sOutput.find(sSaid), std::string::npos) << sSaid << "\n" << r.output;
+        // Neither the template nor a whole file is blamed for what the disk or another program
+        // did.
+        EXPECT_EQ(sOutput.find("The template \"(Standard)\" cannot be read"), std::string::npos)
+            << r.output;
+        EXPECT_EQ(sOutput.find("damaged"), std::string::npos) << r.output;
+        EXPECT_EQ(sOutput.find("beschädigt"), std::string::npos) << r.output;
+    }
+    // The store is whole: the next run reads it.
+    const auto r = Run("--lang en");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GT(host_test::ItemRows(r.output), 0) << r.output;
 }
 
 TEST_F(ExitMatrixRunTest, AWrongCommandLineEndsWithTwoAndASettingsFolderThatCannotBeUsedWithOne)

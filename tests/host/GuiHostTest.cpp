@@ -4,6 +4,7 @@
 #include "host/GuiHost.h"
 #include "host/HostTexts.h"
 #include "GuiHostFixture.h"
+#include "FailingDisk.h"
 #include "gui/ClientWindow.h"
 #include "gui/FormView.h"
 #include "gui/GridModel.h"
@@ -325,6 +326,54 @@ TEST_F(GuiHostTest, AZoneTheZoneDataLacksIsToldInAMessageAndTheRunEndsWithSix)
         EXPECT_TRUE(sShown.contains(QString::fromStdString(sSaid))) << sShown.toStdString();
     EXPECT_EQ(oHost.RunExitCode(), 6);
     oHost.Stop();
+}
+
+// The disk fails the reads of a store after the client window opened it (another program wrote
+// the file meanwhile, so its pages are read again): the messages tell the disk's failure, none
+// calls the file damaged or blames the template, and the run's code is 5.
+TEST_F(GuiHostTest, AStoreThatFailsDuringTheRunIsToldAsTheStoresAndTheRunEndsWithFive)
+{
+    MakeSample();
+    const auto oStore = oRoot / "Kestrova" / "Tallyman" / "SampleProfile" / "store1.db";
+    std::ostringstream out;
+    host::GuiHost oHost(oOptions, TV_ADDIN_PATH, out);
+    oHost.Start();
+    std::vector<QString> vShown;
+    // Every box is answered and kept until the test ends; after it, none is (the watch on the
+    // next box outlives the test).
+    const auto pArmed = std::make_shared<bool>(true);
+    const auto fnArmed = [pArmed](QMessageBox&) { return *pArmed; };
+    const std::function<void(QMessageBox&)> answer = [&](QMessageBox& oBox) {
+        vShown.push_back(oBox.text());
+        guitest::WhenWindowShown<QMessageBox>(fnArmed, answer);
+        oBox.accept();
+    };
+    guitest::WhenWindowShown<QMessageBox>(fnArmed, answer);
+    ASSERT_EQ(std::system(("sqlite3 '" + oStore.string() +
+                           "' \"UPDATE meta SET value = value WHERE key = 'name'\"")
+                              .c_str()),
+              0);
+    const host_test::FailingDisk oDisk(oStore, EIO);
+    const bool bGerman = Language() == "de";
+    const QString sUnread = QString::fromUtf8(bGerman ? "Nicht jeder Ordner des Berichts"
+                                                      : "Not every folder of the report");
+    QTest::mouseClick(oHost.Client()->RibbonButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(vShown.begin(), vShown.end(),
+                           [&](const QString& s) { return s.contains(sUnread); });
+    }));
+    QString sAll;
+    for (const auto& sShown : vShown)
+        sAll += sShown + "\n";
+    EXPECT_TRUE(sAll.contains(QString::fromUtf8(bGerman ? "der Datenträger konnte nicht gelesen "
+                                                          "werden"
+                                                        : "the disk could not be read")))
+        << sAll.toStdString();
+    for (const char* sWord : {"damaged", "beschädigt", "template", "Vorlage"})
+        EXPECT_FALSE(sAll.contains(QString::fromUtf8(sWord))) << sAll.toStdString();
+    EXPECT_EQ(oHost.RunExitCode(), 5);
+    oHost.Stop();
+    *pArmed = false;
 }
 
 // A failed save the add-in tells itself (the template editor's OK) is told once, by the add-in:

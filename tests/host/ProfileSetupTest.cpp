@@ -1,6 +1,7 @@
 #include "host/ProfileSetup.h"
 #include "host/ProfileLock.h"
 
+#include "FailingDisk.h"
 #include "host/HostSession.h"
 #include "host/HostTexts.h"
 #include "platform/locale/Locale.h"
@@ -14,14 +15,16 @@
 #include "tests/platform/PipeOpener.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <functional>
-#include <sys/stat.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -302,6 +305,116 @@ TEST_F(ProfileSetupTest, AProfileIsHeldByOneHostAndALockFileAloneHoldsNothing)
     // Let go with its holder.
     EXPECT_NO_THROW(host::ProfileLock{sProfile});
     EXPECT_THROW(host::ProfileLock{(oRoot / "missing").string()}, std::runtime_error);
+}
+
+// A store that cannot be opened at the start is told by its cause, in the run's language: a
+// file another program holds or a disk that fails to read is no damaged store, and whoever
+// believed so would restore or delete a good one.
+TEST_F(ProfileSetupTest, AStoreThatCannotBeOpenedIsToldByItsCauseInTheRunsLanguage)
+{
+    namespace st = platform::store;
+    const fs::path oProfile = oRoot / "profile";
+    {
+        const auto oMade = st::Profile::Create(oProfile);
+        oMade->CreateStore("S", st::StoreKind::UnicodePersonal);
+    }
+    const fs::path oStore = oProfile / st::Profile::Open(oProfile)->StoreFiles().at(0).second;
+    std::ifstream oIn(oStore, std::ios::binary);
+    const std::string sWhole{std::istreambuf_iterator<char>(oIn), {}};
+    oIn.close();
+    const std::string sFile = oStore.string();
+    struct Case
+    {
+        const char* name;
+        std::function<std::function<void()>()> fnBreak; // answers what mends it
+        std::string sEnglish;
+        std::string sGerman;
+    };
+    const auto fnKeep = [] { return std::function<void()>([] {}); };
+    const std::vector<Case> vCases = {
+        {"in use by another program",
+         [&] {
+             // Another connection holds the file exclusively, as another program would.
+             auto pHolder = std::make_shared<sqlite3*>(nullptr);
+             EXPECT_EQ(sqlite3_open(oStore.c_str(), pHolder.get()), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(*pHolder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             return std::function<void()>([pHolder] { sqlite3_close(*pHolder); });
+         },
+         "its file " + sFile +
+             " is in use by another program; try again when that program lets go of it.",
+         "Seine Datei " + sFile +
+             " wird von einem anderen Programm benutzt; versuchen Sie es erneut, wenn dieses "
+             "Programm sie freigibt."},
+        {"a read error of the disk",
+         [&] {
+             auto pDisk = std::make_shared<host_test::FailingDisk>(oStore, EIO);
+             return std::function<void()>([pDisk]() mutable { pDisk.reset(); });
+         },
+         "its file " + sFile + " cannot be read: the disk reports a read error (",
+         "Seine Datei " + sFile +
+             " kann nicht gelesen werden: Der Datenträger meldet einen "
+             "Lesefehler ("},
+        {"a full disk",
+         [&] {
+             auto pDisk = std::make_shared<host_test::FailingDisk>(oStore, ENOSPC);
+             return std::function<void()>([pDisk]() mutable { pDisk.reset(); });
+         },
+         "\"" + sFile + "\" cannot be written: there is no space left on the disk",
+         "\"" + sFile +
+             "\" kann nicht geschrieben werden: auf dem Datenträger ist kein Platz "
+             "mehr frei"},
+        {"damaged",
+         [&] {
+             std::ofstream(oStore, std::ios::binary) << std::string(8192, 'x');
+             return fnKeep();
+         },
+         "its file " + sFile + " is damaged or holds no store.",
+         "Seine Datei " + sFile + " ist beschädigt oder enthält keinen Speicher."},
+        {"missing",
+         [&] {
+             fs::remove(oStore);
+             return fnKeep();
+         },
+         "\"" + sFile + "\" cannot be read: it or its folder does not exist",
+         "\"" + sFile + "\" kann nicht gelesen werden: die Datei oder ihr Ordner existiert nicht"},
+        {"a folder",
+         [&] {
+             fs::remove(oStore);
+             fs::create_directory(oStore);
+             return std::function<void()>([&] { fs::remove(oStore); });
+         },
+         "\"" + sFile + "\" cannot be read: it is a folder",
+         "\"" + sFile + "\" kann nicht gelesen werden: es ist ein Ordner"},
+    };
+    for (const auto& c : vCases) {
+        for (const char* sLanguage : {"en", "de"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + sLanguage);
+            host::SetTextLanguage(sLanguage);
+            platform::locale::SetCurrent(std::string(sLanguage) == "de" ? "de-DE" : "en-US");
+            const auto fnMend = c.fnBreak();
+            std::string sWhy;
+            try {
+                host::CheckProfileOpens(oProfile);
+            } catch (const std::runtime_error& e) {
+                sWhy = e.what();
+            }
+            fnMend();
+            const std::string& sExpected = sLanguage[0] == 'd' ? c.sGerman : c.sEnglish;
+            EXPECT_NE(sWhy.find(sExpected), std::string::npos) << sWhy;
+            // Damage is said only of a damaged file.
+            for (const char* sWord : {"damaged", "beschädigt"})
+                EXPECT_EQ(sWhy.find(sWord) == std::string::npos,
+                          sExpected.find(sWord) == std::string::npos)
+                    << sWhy;
+            std::ofstream(oStore, std::ios::binary) << sWhole;
+        }
+    }
+    host::SetTextLanguage("en");
+    platform::locale::SetCurrent("en-US");
+    // Whole again: it opens.
+    EXPECT_NO_THROW(host::CheckProfileOpens(oProfile));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // report asks for, the read of every property, and occurrences of a series in a window.
 
 #include "platform/store/KnownProperties.h"
+#include "platform/store/Profile.h"
 #include "platform/store/SampleProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -18,19 +19,28 @@ using namespace platform::store;
 
 constexpr int kItems = 100000;
 
-// One generated profile for the whole program, removed at exit.
+// One generated profile of nItems calendar items for the whole program, removed at exit; or,
+// where the folder `keep` is named, the profile kept there (made on the first run), so that
+// runs of two builds can open the same file.
 class BenchProfile
 {
 public:
-    BenchProfile()
+    explicit BenchProfile(int nItems = kItems, const char* keep = nullptr)
+        : keep_(keep != nullptr && *keep != '\0')
     {
         setenv("TZ", "Europe/Berlin", 1);
         tzset();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tv-store-bench-" + std::to_string(::getpid()));
-        SampleProfileOptions options;
-        options.calendarItems = kItems;
-        profile_ = GenerateSampleProfile(folder_, options);
+        folder_ = keep_ ? std::filesystem::path(keep)
+                        : std::filesystem::temp_directory_path() /
+                              ("tv-store-bench-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(nItems));
+        if (keep_ && Profile::Exists(folder_)) {
+            profile_ = Profile::Open(folder_);
+        } else {
+            SampleProfileOptions options;
+            options.calendarItems = nItems;
+            profile_ = GenerateSampleProfile(folder_, options);
+        }
         store_ = profile_->DefaultStore();
         calendar_ = store_->DefaultFolder(FolderRole::Calendar)->entryId;
     }
@@ -39,7 +49,8 @@ public:
         store_.reset();
         profile_.reset();
         std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        if (!keep_)
+            std::filesystem::remove_all(folder_, ec);
     }
     Store& GetStore() { return *store_; }
     const std::string& Calendar() const { return calendar_; }
@@ -51,6 +62,7 @@ public:
     }
 
 private:
+    bool keep_;
     std::filesystem::path folder_;
     std::shared_ptr<Profile> profile_;
     std::shared_ptr<Store> store_;
@@ -85,6 +97,20 @@ void BM_OpenStore(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+
+// Opening a store of a million calendar items: its checks of the kept counts, the series'
+// reaches and the items' hot copies each walk what they check once. TV_BENCH_MILLION names a
+// folder to keep the profile in between runs.
+void BM_OpenMillionItemStore(benchmark::State& state)
+{
+    static BenchProfile bench(1000000, std::getenv("TV_BENCH_MILLION"));
+    const auto file = bench.GetStore().File();
+    for (auto _ : state) {
+        auto store = Store::Open(file);
+        benchmark::DoNotOptimize(store.get());
+    }
+}
+BENCHMARK(BM_OpenMillionItemStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadTableReportColumns(benchmark::State& state)
 {

@@ -127,6 +127,44 @@ std::int32_t FailureNumber(store::StoreFailure failure)
 
 } // namespace
 
+namespace {
+
+// Why a store of the profile failed, named by its cause in the run's language, then the
+// store's own words (which name the file): a file held by another program or a disk that fails
+// to read is no damaged file.
+std::string CauseOf(const store::StoreError& e)
+{
+    const bool bGerman = German();
+    const char* cause = nullptr;
+    switch (e.Failure()) {
+    case store::StoreFailure::InUse:
+        cause = bGerman ? "eine Speicherdatei wird von einem anderen Programm benutzt; versuchen "
+                          "Sie es erneut, wenn dieses Programm sie freigibt"
+                        : "a store file is in use by another program; try again when that "
+                          "program lets go of it";
+        break;
+    case store::StoreFailure::DiskError:
+        cause = bGerman ? "der Datenträger meldet beim Lesen einer Speicherdatei einen Fehler"
+                        : "the disk reports a read error under a store file";
+        break;
+    case store::StoreFailure::DiskFull:
+        cause = bGerman ? "der Datenträger ist voll" : "the disk is full";
+        break;
+    case store::StoreFailure::Damaged:
+        cause = bGerman ? "eine Speicherdatei ist beschädigt" : "a store file is damaged";
+        break;
+    case store::StoreFailure::CannotOpen:
+        cause = bGerman ? "eine Speicherdatei kann nicht geöffnet werden"
+                        : "a store file cannot be opened";
+        break;
+    case store::StoreFailure::Other:
+        return e.what();
+    }
+    return std::string(cause) + " (" + e.what() + ")";
+}
+
+} // namespace
+
 void RaiseStoreError(const std::exception& error, const char* source)
 {
     const auto* e = dynamic_cast<const store::StoreError*>(&error);
@@ -163,11 +201,15 @@ Context::Context(std::string profilePath) : m_profilePath(std::move(profilePath)
             }
         }
     } catch (const store::StoreError& e) {
+        // A store file that fails is raised with its cause's number, as any later call on it
+        // would be; a profile that is not there or holds no store is a failed logon.
         runtime::Raise(
-            MAPI_E_LOGON_FAILED, "Session.Logon",
+            e.Failure() == store::StoreFailure::Other ? MAPI_E_LOGON_FAILED
+                                                      : FailureNumber(e.Failure()),
+            "Session.Logon",
             (German() ? "Das Profil \"" : "The profile \"") + m_profilePath +
                 (German() ? "\" kann nicht geöffnet werden: " : "\" cannot be opened: ") +
-                e.what());
+                CauseOf(e));
     }
     if (m_stores.empty())
         runtime::Raise(MAPI_E_LOGON_FAILED, "Session.Logon",

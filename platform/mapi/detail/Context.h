@@ -28,7 +28,8 @@ class Context
 public:
     /// Opens the profile folder and its stores. A profile another context of this process has
     /// open is shared, so that every view in the process works on the same store objects.
-    /// Throws runtime error -2147221231 (logon failed) when the folder holds no profile.
+    /// Throws runtime error -2147221231 (logon failed) when the folder holds no profile, and the
+    /// number of its cause (as ErrorNumbers.h lists them) when a store file of it fails.
     explicit Context(std::string profilePath);
     ~Context();
 

@@ -2,8 +2,12 @@
 
 #include "platform/store/KnownProperties.h"
 #include "platform/store/StoreError.h"
+#include "platform/store/detail/RunLanguage.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -54,19 +58,73 @@ std::string SetSlot(const char* value, const char* tag)
            " FROM hot_tags WHERE tag = " + tag + ")";
 }
 
+// "h0, h1, ..., h15".
+std::string ColumnList()
+{
+    std::string columns;
+    for (int k = 0; k < kSlots; ++k)
+        columns += (k ? ", " : "") + Column(k);
+    return columns;
+}
+
+// Whether a written item row holds a copy that is not its value in `props`: of the columns
+// the write changed (all of them for a new row), each compared with `props`.
+std::string CopyDiffers(bool update)
+{
+    std::string sql;
+    for (int k = 0; k < kSlots; ++k) {
+        const auto c = Column(k);
+        sql += std::string(k ? " OR " : "") + "(" +
+               (update ? "new." + c + " IS NOT old." + c + " AND " : "") + "new." + c +
+               " IS NOT (SELECT p.value FROM props p WHERE p.item_id = new.id AND "
+               "p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
+               std::to_string(k) + ")))";
+    }
+    return sql;
+}
+
+constexpr const char* kMarkUnchecked =
+    "INSERT OR REPLACE INTO meta(key, value) VALUES('hot_unchecked', '1');";
+
+// Whether a write since the copies were last written may have left one that disagrees with
+// `props` (or the file never said).
+bool Unchecked(Database& db)
+{
+    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_unchecked'");
+    const bool checked = st.Step() && st.Text(0) == "0";
+    st.Reset();
+    return !checked;
+}
+
 // The triggers keep the columns in the writing transaction, whichever program writes: a
-// rollback, an older program or the sqlite3 command leave them right.
-std::string TriggerSchema()
+// rollback, an older program or the sqlite3 command leave them right. By name, each as the
+// file keeps its text.
+std::vector<std::pair<std::string, std::string>> Triggers()
 {
     const std::string isHot = " IN (SELECT tag FROM hot_tags)";
-    return "CREATE TRIGGER props_hot_insert AFTER INSERT ON props WHEN new.tag" + isHot +
-           " BEGIN " + SetSlot("new.value", "new.tag") + " WHERE id = new.item_id; END;" +
-           "CREATE TRIGGER props_hot_delete AFTER DELETE ON props WHEN old.tag" + isHot +
-           " BEGIN " + SetSlot("NULL", "old.tag") + " WHERE id = old.item_id; END;" +
-           "CREATE TRIGGER props_hot_update AFTER UPDATE ON props WHEN old.tag" + isHot +
-           " OR new.tag" + isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
-           " WHERE id = old.item_id AND old.tag" + isHot + "; " + SetSlot("new.value", "new.tag") +
-           " WHERE id = new.item_id AND new.tag" + isHot + "; END;";
+    return {{"props_hot_insert", "CREATE TRIGGER props_hot_insert AFTER INSERT ON props WHEN "
+                                 "new.tag" +
+                                     isHot + " BEGIN " + SetSlot("new.value", "new.tag") +
+                                     " WHERE id = new.item_id; END"},
+            {"props_hot_delete", "CREATE TRIGGER props_hot_delete AFTER DELETE ON props WHEN "
+                                 "old.tag" +
+                                     isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
+                                     " WHERE id = old.item_id; END"},
+            {"props_hot_update",
+             "CREATE TRIGGER props_hot_update AFTER UPDATE ON props WHEN old.tag" + isHot +
+                 " OR new.tag" + isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
+                 " WHERE id = old.item_id AND old.tag" + isHot +
+                 " AND (old.item_id IS NOT new.item_id OR old.tag IS NOT new.tag); " +
+                 SetSlot("new.value", "new.tag") + " WHERE id = new.item_id AND new.tag" + isHot +
+                 "; END"},
+            // Whoever writes a copy that is not what `props` holds for it (another program
+            // changing the item rows themselves) leaves the copies marked unchecked, and the
+            // next open writes them anew. The copies the triggers above write always agree.
+            {"items_hot_update", "CREATE TRIGGER items_hot_update AFTER UPDATE OF " + ColumnList() +
+                                     " ON items WHEN " + CopyDiffers(true) + " BEGIN " +
+                                     kMarkUnchecked + " END"},
+            {"items_hot_insert", "CREATE TRIGGER items_hot_insert AFTER INSERT ON items WHEN " +
+                                     CopyDiffers(false) + " BEGIN " + kMarkUnchecked + " END"}};
 }
 
 int SlotOfName(const NamedProperty& name)
@@ -89,27 +147,63 @@ int KeptSlots(Database& db)
     return kept;
 }
 
-
-// Registers every hot property the file has a tag for, without filling the columns.
-void RegisterAll(Database& db)
+// The hot tags the file has, by tag, with their slots: each unnamed one, and each named one
+// the file has an id for.
+std::vector<std::pair<std::int64_t, int>> ExpectedTags(Database& db)
 {
-    auto& insert = db.Prepare("INSERT OR IGNORE INTO hot_tags(tag, slot) VALUES(?, ?)");
+    std::vector<std::pair<std::int64_t, int>> tags;
     for (int k = 0; k < kSlots; ++k)
         if (kHot[k].propertySet.empty())
-            insert.Bind(1, static_cast<std::int64_t>(kHot[k].id)).Bind(2, std::int64_t{k}).Run();
-    std::vector<std::pair<std::int64_t, int>> named;
-    {
-        auto& st = db.Prepare("SELECT id, guid, lid FROM named_props WHERE lid IS NOT NULL");
-        while (st.Step()) {
-            const int k = SlotOfName(NamedProperty::Lid(st.Text(1), st.Int(2)));
-            if (k >= 0)
-                named.emplace_back(st.Int(0), k);
-        }
+            tags.emplace_back(static_cast<std::int64_t>(kHot[k].id), k);
+    auto& st = db.Prepare("SELECT id, guid, lid FROM named_props WHERE lid IS NOT NULL");
+    while (st.Step()) {
+        const int k = SlotOfName(NamedProperty::Lid(st.Text(1), st.Int(2)));
+        if (k >= 0)
+            tags.emplace_back(static_cast<std::int64_t>(
+                                  MakeTag(static_cast<std::uint16_t>(st.Int(0)), kHot[k].type)),
+                              k);
     }
-    for (const auto& [id, k] : named)
-        insert.Bind(1, static_cast<std::int64_t>(MakeTag(static_cast<std::uint16_t>(id), kHot[k].type)))
-            .Bind(2, std::int64_t{k})
-            .Run();
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+// Registers every hot property the file has a tag for, without filling the columns; tags kept
+// before are not trusted.
+void RegisterAll(Database& db)
+{
+    db.Exec("DELETE FROM hot_tags");
+    auto& insert = db.Prepare("INSERT OR IGNORE INTO hot_tags(tag, slot) VALUES(?, ?)");
+    for (const auto& [tag, k] : ExpectedTags(db))
+        insert.Bind(1, tag).Bind(2, std::int64_t{k}).Run();
+}
+
+// Whether `hot_tags` holds each hot tag of the file at its slot, and nothing else.
+bool TagsAgree(Database& db)
+{
+    const auto expected = ExpectedTags(db);
+    std::vector<std::pair<std::int64_t, int>> kept;
+    auto& st = db.Prepare("SELECT tag, slot FROM hot_tags ORDER BY tag");
+    while (st.Step()) {
+        if (st.ColumnType(0) != SQLITE_INTEGER || st.ColumnType(1) != SQLITE_INTEGER) {
+            st.Reset();
+            return false;
+        }
+        kept.emplace_back(st.Int(0), static_cast<int>(st.Int(1)));
+    }
+    return kept == expected;
+}
+
+// Whether each trigger that keeps the columns is there as this program writes it.
+bool TriggersAgree(Database& db)
+{
+    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+    for (const auto& [name, sql] : Triggers()) {
+        const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
+        st.Reset();
+        if (!same)
+            return false;
+    }
+    return true;
 }
 
 // Fills every column from `props` in one pass over the items.
@@ -119,8 +213,9 @@ void FillAll(Database& db)
     std::string values;
     for (int k = 0; k < kSlots; ++k) {
         columns += (k ? ", " : "") + Column(k);
-        values += std::string(k ? ", " : "") + "max(iif(p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
-                  std::to_string(k) + "), p.value, NULL))";
+        values += std::string(k ? ", " : "") +
+                  "max(iif(p.tag = (SELECT tag FROM hot_tags WHERE slot = " + std::to_string(k) +
+                  "), p.value, NULL))";
     }
     db.Exec("UPDATE items SET (" + columns + ") = (SELECT " + values +
             " FROM props p WHERE p.item_id = items.id AND p.tag IN (SELECT tag FROM hot_tags))");
@@ -128,16 +223,23 @@ void FillAll(Database& db)
 
 void Migrate(Database& db)
 {
+    // The window indexes are made again after the fill (KeepWindowIndexes): one made under
+    // another definition would fail the fill's writes, and a fill that kept them up would cost
+    // more than making them anew.
+    db.Exec("DROP INDEX IF EXISTS items_start; DROP INDEX IF EXISTS items_series");
     for (int k = 0; k < kSlots; ++k)
         if (!HasColumn(db, Column(k)))
             db.Exec("ALTER TABLE items ADD COLUMN " + Column(k));
     db.Exec("CREATE TABLE IF NOT EXISTS hot_tags(tag INTEGER PRIMARY KEY, "
             "slot INTEGER NOT NULL UNIQUE)");
-    db.Exec("DROP TRIGGER IF EXISTS props_hot_insert; DROP TRIGGER IF EXISTS props_hot_delete; "
-            "DROP TRIGGER IF EXISTS props_hot_update");
-    db.Exec(TriggerSchema());
+    for (const auto& [name, sql] : Triggers())
+        db.Exec("DROP TRIGGER IF EXISTS " + name);
     RegisterAll(db);
     FillAll(db);
+    // Made after the fill, which writes every copy as `props` holds it.
+    for (const auto& [name, sql] : Triggers())
+        db.Exec(sql);
+    db.Exec("INSERT OR REPLACE INTO meta(key, value) VALUES('hot_unchecked', '0')");
     db.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('hot_columns', ?)")
         .Bind(1, std::to_string(kSlots))
         .Run();
@@ -153,13 +255,10 @@ std::vector<PropTag> LoadTags(Database& db, int kept)
     return tags;
 }
 
-
 // What the window indexes hold besides their keys: the hot columns of a calendar read
 // (subject, start, end, duration, recurring and all-day flags, clip dates) and the rest of the
 // item row a read returns.
-constexpr const char* kWindowColumns =
-    "h1, h2, h3, h4, h5, h6, h7, h0, message_class, owner_id";
-
+constexpr const char* kWindowColumns = "h1, h2, h3, h4, h5, h6, h7, h0, message_class, owner_id";
 
 } // namespace
 
@@ -191,16 +290,72 @@ bool HasIndex(Database& db, const char* name)
     return has;
 }
 
+bool IndexAsDefined(Database& db, const char* name, const std::string& sql)
+{
+    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+    const bool same = st.Bind(1, std::string_view(name)).Step() && st.Text(0) == sql;
+    st.Reset();
+    return same;
+}
+
+void MakeIndex(Database& db, const char* name, const std::string& sql)
+{
+    db.Exec(std::string("DROP INDEX IF EXISTS ") + name);
+    db.Exec(sql);
+}
+
+void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql)
+{
+    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+    const bool misdefined = st.Bind(1, std::string_view(name)).Step() && st.Text(0) != sql;
+    st.Reset();
+    if (!misdefined)
+        return;
+    try {
+        if (db.ReadOnly())
+            throw StoreError(StoreErrorKind::Database, "read-only", StoreFailure::CannotOpen);
+        Atomically(db, [&] { MakeIndex(db, name, sql); });
+    } catch (const StoreError& e) {
+        if (e.Failure() == StoreFailure::DiskError || e.Failure() == StoreFailure::InUse)
+            throw;
+        // SQLite would take the index for reads that then find the wrong rows.
+        throw StoreError(StoreErrorKind::Database,
+                         InRunLanguage("Der Index \"" + std::string(name) +
+                                           "\" ist anders definiert als vom Speicher und kann "
+                                           "nicht neu angelegt werden",
+                                       "the index \"" + std::string(name) +
+                                           "\" is defined otherwise than by the store and cannot "
+                                           "be made anew"),
+                         StoreFailure::Damaged);
+    }
+}
+
+std::vector<std::pair<const char*, std::string>> WindowIndexes()
+{
+    return {{"items_start", std::string("CREATE INDEX items_start ON items(folder_id, kind, ") +
+                                kWindowColumns + ")"},
+            {"items_series", std::string("CREATE INDEX items_series ON items(folder_id, kind, ") +
+                                 kWindowColumns + ") WHERE h4 = 1"}};
+}
+
 bool KeepWindowIndexes(Database& db)
 {
-    if (HasIndex(db, "items_start") && HasIndex(db, "items_series"))
+    const auto indexes = WindowIndexes();
+    // An index whose definition is not this program's (another program changed it, or the
+    // schema's text was rewritten under it) finds the wrong rows: it is made anew from the
+    // items.
+    std::vector<const std::pair<const char*, std::string>*> wrong;
+    for (const auto& index : indexes) {
+        RemakeMisdefinedIndex(db, index.first, index.second);
+        if (!IndexAsDefined(db, index.first, index.second))
+            wrong.push_back(&index);
+    }
+    if (wrong.empty())
         return true;
     try {
         Atomically(db, [&] {
-            db.Exec(std::string("CREATE INDEX IF NOT EXISTS items_start ON items(folder_id, kind, ") +
-                    kWindowColumns + ")");
-            db.Exec(std::string("CREATE INDEX IF NOT EXISTS items_series ON items(folder_id, kind, ") +
-                    kWindowColumns + ") WHERE h4 = 1");
+            for (const auto* index : wrong)
+                MakeIndex(db, index->first, index->second);
         });
     } catch (const StoreError&) {
         return false;
@@ -215,34 +370,30 @@ std::span<const HotProperty> HotProperties()
 
 std::vector<PropTag> KeepHotColumns(Database& db)
 {
-    int kept = KeptSlots(db);
+    // The copies are checked before they serve: the slots and the triggers, and whether a
+    // write since they were last written left one that disagrees with `props` (the triggers
+    // on the item rows compare each copy written). A file that keeps fewer slots (made
+    // before), or copies that may disagree, gets them written anew.
+    bool agree = false;
     try {
-        if (kept != kSlots) {
-            Atomically(db, [&] { Migrate(db); });
-            kept = kSlots;
-        } else {
-            // An older program may have mapped hot names since: they start being kept now.
-            auto tags = LoadTags(db, kept);
-            std::vector<std::pair<std::uint16_t, NamedProperty>> missing;
-            auto& st = db.Prepare("SELECT id, guid, lid FROM named_props WHERE lid IS NOT NULL");
-            while (st.Step()) {
-                auto name = NamedProperty::Lid(st.Text(1), st.Int(2));
-                const int k = SlotOfName(name);
-                if (k >= 0 && tags[static_cast<std::size_t>(k)] == 0)
-                    missing.emplace_back(static_cast<std::uint16_t>(st.Int(0)), std::move(name));
-            }
-            if (!missing.empty())
-                Atomically(db, [&] {
-                    for (const auto& [id, name] : missing)
-                        RegisterHotName(db, id, name);
-                });
-        }
-    } catch (const StoreError&) {
-        // A read-only file: reads use what it keeps already, and `props` for the rest.
-    }
-    if (kept == 0)
+        agree = KeptSlots(db) == kSlots && TagsAgree(db) && TriggersAgree(db) && !Unchecked(db);
+    } catch (const StoreError& e) {
+        // A disk that fails or a file held by another program is told as such; a file whose
+        // tables or pages cannot be read still opens, and its reads say what fails.
+        if (e.Failure() == StoreFailure::DiskError || e.Failure() == StoreFailure::InUse)
+            throw;
         return {};
-    return LoadTags(db, kept);
+    }
+    if (!agree) {
+        try {
+            Atomically(db, [&] { Migrate(db); });
+        } catch (const StoreError&) {
+            // A read-only file: its copies cannot be trusted nor mended, and reads take every
+            // value from `props`.
+            return {};
+        }
+    }
+    return LoadTags(db, kSlots);
 }
 
 int RegisterHotName(Database& db, std::uint16_t id, const NamedProperty& name)

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +27,16 @@ struct HotProperty
 /// slots are part of the file.
 std::span<const HotProperty> HotProperties();
 
-/// Makes the file keep the hot columns: adds the columns, the `hot_tags` table (tag -> slot)
-/// and the triggers that keep the columns equal to `props`, and fills them, where a file made
-/// before has none; registers hot names mapped since. Answers the tags by slot that reads may
-/// take from the columns (0: not kept); empty for a file that cannot be changed and has none.
+/// Makes the file keep the hot columns: adds the columns, the `hot_tags` table (tag -> slot),
+/// the triggers that keep the columns equal to `props`, and those that mark the copies
+/// unchecked (`meta` key `hot_unchecked`) when any program writes a copy that is not its value
+/// in `props`, and fills them. A file that keeps them has them checked first, without a walk of
+/// the items: the slots of `hot_tags` against the file's named properties, the triggers' text
+/// and the mark; where anything differs (a copy changed by another program, a trigger
+/// dropped, a slot moved, a hot name mapped since) every copy is written anew. Answers the
+/// tags by slot that reads may take from the columns (0: not kept); empty where the copies
+/// cannot be trusted and not be written (a read-only file) or the file's pages cannot be read.
+/// Throws StoreError where the disk fails or another program holds the file.
 std::vector<PropTag> KeepHotColumns(Database& db);
 
 /// The kept slots of an appointment's start and of the recurring flag, which the window indexes
@@ -41,9 +47,23 @@ inline constexpr int kRecurringSlot = 4;
 /// Makes the file keep the window indexes on the hot columns: `items_start` on (folder, kind,
 /// start) and `items_series` on the recurring items of a folder, each holding the columns a
 /// calendar read takes, so that a window read finds its rows without visiting the items
-/// table. Made where missing (files written before them get them on first open); answers
-/// whether the file has them (a read-only file without them reads through the value index).
+/// table. Made where missing (files written before them get them on first open) or defined
+/// otherwise than here (made anew from the items); answers whether the file has them as
+/// defined (a read-only file without them reads through the value index).
 bool KeepWindowIndexes(Database& db);
+
+/// The window indexes by name, each with its definition as the file keeps its text.
+std::vector<std::pair<const char*, std::string>> WindowIndexes();
+
+/// Whether the file has the index `name` defined by exactly `sql` (as the file keeps the text
+/// of a CREATE INDEX: without IF NOT EXISTS).
+bool IndexAsDefined(Database& db, const char* name, const std::string& sql);
+/// Makes the index `name` anew by `sql`, in place of any of that name.
+void MakeIndex(Database& db, const char* name, const std::string& sql);
+/// Where the file has an index `name` defined otherwise than by `sql` (its schema text
+/// rewritten), makes it anew by `sql`. Throws StoreError (Damaged) where it cannot be written:
+/// SQLite would take the index for reads that then find the wrong rows.
+void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql);
 
 /// After a name got an id: when it is a hot property, the columns start keeping it (filled
 /// from any values already stored under the tag). Answers the slot, or -1.

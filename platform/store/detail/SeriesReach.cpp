@@ -39,7 +39,7 @@ CREATE TRIGGER IF NOT EXISTS exceptions_reach_delete AFTER DELETE ON exceptions 
 
 // The items with a pattern, by folder and reach.
 constexpr const char* kReachIndex =
-    "CREATE INDEX IF NOT EXISTS items_reach ON items(folder_id, kind, reach_end, reach_start) "
+    "CREATE INDEX items_reach ON items(folder_id, kind, reach_end, reach_start) "
     "WHERE reach_end IS NOT NULL";
 
 constexpr const char* kReachTriggerNames =
@@ -63,7 +63,8 @@ bool Kept(Database& db)
     auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'series_reach'");
     const bool kept = st.Step() && st.Text(0) == "1";
     st.Reset();
-    if (!kept || !HasIndex(db, "items_reach"))
+    // An index defined otherwise (its schema text rewritten) finds the wrong series.
+    if (!kept || !IndexAsDefined(db, "items_reach", kReachIndex))
         return false;
     auto& triggers = db.Prepare(
         std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ") +
@@ -105,6 +106,11 @@ std::optional<SeriesReach> ReachOf(const RecurrencePattern& pattern)
     return reach;
 }
 
+std::string ReachIndex()
+{
+    return kReachIndex;
+}
+
 bool KeptReachHolds(const SeriesReach& kept, const std::optional<SeriesReach>& reach)
 {
     if (!reach)
@@ -141,6 +147,9 @@ bool KeepSeriesReach(Database& db, const std::function<void()>& fill,
     }
     try {
         Atomically(db, [&] {
+            // Made again after the fill: one made under another definition would fail its
+            // writes.
+            db.Exec("DROP INDEX IF EXISTS items_reach");
             bool kept = false;
             for (const char* column : {"reach_start", "reach_end"}) {
                 if (HasColumn(db, column))

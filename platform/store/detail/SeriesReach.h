@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace platform::store::detail {
 
@@ -41,6 +42,9 @@ std::optional<SeriesReach> ReachOf(const RecurrencePattern& pattern);
 /// without them, or with reaches that do not agree, reads every series).
 bool KeepSeriesReach(Database& db, const std::function<void()>& fill,
                      const std::function<std::optional<bool>()>& agree);
+
+/// The definition of the reach index `items_reach`, as the file keeps its text.
+std::string ReachIndex();
 
 /// Whether a kept reach still holds every occurrence of the series whose reach (by ReachOf)
 /// is `reach`: it holds that reach without its slack, so that one kept under another zone

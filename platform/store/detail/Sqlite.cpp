@@ -39,12 +39,26 @@ std::optional<std::string> NotWritable(sqlite3* db, const std::filesystem::path&
     return runtime::FileFailureText(error, runtime::FileAction::Write, file.string());
 }
 
+// The system's error of the last failed read or write of the store file itself (0: none).
+int LastFileErrno(sqlite3* db)
+{
+    int error = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK ? error
+                                                                                          : 0;
+}
+
 // The cause of the last failure on db by SQLite's result code. A statement of the store's own
 // that cannot be prepared names a table or column the file lacks: the file is no whole store.
 StoreFailure FailureOf(sqlite3* db, bool preparing)
 {
     switch (sqlite3_extended_errcode(db) & 0xFF) {
     case SQLITE_CORRUPT:
+        // SQLite reports a read the disk failed (EIO, ENXIO, ERANGE) as a damaged file; the
+        // file's last system error, kept from that read, tells them apart.
+        if (const int system = LastFileErrno(db);
+            system == EIO || system == ENXIO || system == ERANGE)
+            return StoreFailure::DiskError;
+        return StoreFailure::Damaged;
     case SQLITE_NOTADB:
     case SQLITE_SCHEMA:
     case SQLITE_MISMATCH:
@@ -156,6 +170,11 @@ std::int64_t Database::LastInsertId() const
 int Database::Changes() const
 {
     return sqlite3_changes(db_);
+}
+
+bool Database::ReadOnly() const
+{
+    return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 ReadScope::ReadScope(Database& db) : db_(db)

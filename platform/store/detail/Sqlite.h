@@ -33,6 +33,8 @@ public:
     std::int64_t LastInsertId() const;
     /// Rows changed by the last statement.
     int Changes() const;
+    /// Whether the file was opened read-only (it cannot be written).
+    bool ReadOnly() const;
     /// Raw handle for Statement.
     sqlite3* Handle() const { return db_; }
     /// preparing: the failure is of a statement being prepared.

@@ -3,6 +3,7 @@
 #include "platform/mapi/AddressEntry.h"
 #include "platform/mapi/Constants.h"
 #include "platform/mapi/CreateObject.h"
+#include "platform/mapi/ErrorNumbers.h"
 #include "platform/mapi/Folder.h"
 #include "platform/mapi/Folders.h"
 #include "platform/mapi/Items.h"
@@ -20,6 +21,7 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <tuple>
 
 namespace platform::mapi::test {
@@ -80,6 +82,56 @@ TEST_F(SessionTest, AFailedLogonSaysWhyInTheLanguageOfTheRegionalSettings)
             const std::string sWhy = why(sProfile);
             EXPECT_EQ(sWhy.rfind(sStart + sProfile + sEnd, 0), 0U) << sWhy;
         }
+    }
+    platform::locale::SetCurrent("de-DE");
+}
+
+// A store that fails at the logon is named by its cause: a file another program holds is no
+// damaged file.
+TEST_F(SessionTest, AFailedLogonNamesTheStoresCause)
+{
+    const auto why = [](const std::string& sProfile) {
+        SetCurrentProfile(sProfile);
+        try {
+            Session().Logon({}, {}, {}, false);
+        } catch (const rt::Error& e) {
+            return e.Description();
+        }
+        return std::string("no error");
+    };
+    const auto made = [&](const std::string& sName) {
+        const auto folder = Dir() / sName;
+        st::Profile::Create(folder)->CreateStore("S", st::StoreKind::UnicodePersonal);
+        return std::pair{folder.string(),
+                         folder / st::Profile::Open(folder)->StoreFiles().at(0).second};
+    };
+    for (const auto& [sLocale, sDamaged, sInUse] :
+         {std::tuple<const char*, const char*, const char*>{
+              "de-DE", "eine Speicherdatei ist beschädigt (",
+              "eine Speicherdatei wird von einem anderen Programm benutzt; versuchen Sie es "
+              "erneut, wenn dieses Programm sie freigibt ("},
+          {"en-US", "a store file is damaged (",
+           "a store file is in use by another program; try again when that program lets go of "
+           "it ("}}) {
+        SCOPED_TRACE(sLocale);
+        platform::locale::SetCurrent(sLocale);
+        const auto [sGarbled, oGarbled] = made(std::string("garbled-") + sLocale);
+        std::ofstream(oGarbled, std::ios::binary) << std::string(8192, 'x');
+        EXPECT_NE(why(sGarbled).find(sDamaged), std::string::npos) << why(sGarbled);
+        // Raised with the cause's number, as any later call on the file would be.
+        EXPECT_EQ(RaisedNumber([&] { Session().Logon({}, {}, {}, false); }),
+                  platform::mapi::MAPI_E_CORRUPT_DATA);
+
+        const auto [sHeld, oHeld] = made(std::string("held-") + sLocale);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(oHeld.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        const std::string sWhy = why(sHeld);
+        sqlite3_close(holder);
+        EXPECT_NE(sWhy.find(sInUse), std::string::npos) << sWhy;
+        EXPECT_EQ(sWhy.find(sDamaged), std::string::npos) << sWhy;
     }
     platform::locale::SetCurrent("de-DE");
 }

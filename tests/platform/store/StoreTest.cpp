@@ -675,6 +675,10 @@ TEST_F(StoreTest, KeptColumnsFollowEveryWriteToTheFile)
     for (const auto& step : steps) {
         step.change();
         ExpectRowsAsStored(*store, cal.folder, t, step.name);
+        // Copies written through `props` agree with it: nothing is left for the next open to
+        // write anew.
+        EXPECT_EQ(Scalar(file, "SELECT value FROM meta WHERE key = 'hot_unchecked'"), 0)
+            << step.name;
     }
     // A window read takes the kept columns too.
     const ValueRange all[] = {{t[1], std::nullopt, std::nullopt}};
@@ -699,7 +703,8 @@ TEST_F(StoreTest, FileWithoutKeptColumnsReadsTheSame)
         tags = cal.tags;
         folder = cal.folder;
     }
-    std::string drop = "DROP TRIGGER props_hot_insert; DROP TRIGGER props_hot_delete; "
+    std::string drop = "DROP TRIGGER items_hot_update; DROP TRIGGER items_hot_insert; "
+                       "DROP TRIGGER props_hot_insert; DROP TRIGGER props_hot_delete; "
                        "DROP TRIGGER props_hot_update; DROP TABLE hot_tags; "
                        "DELETE FROM meta WHERE key = 'hot_columns'; DROP INDEX items_start; "
                        "DROP INDEX items_series;";
@@ -932,6 +937,171 @@ TEST_F(StoreTest, WindowReadsGiveTheRowsOfTheirRangesWhicheverWayTheyRead)
     EXPECT_EQ(sqlite3_column_int(st, 0), 2);
     sqlite3_finalize(st);
     sqlite3_close(raw);
+}
+
+// The row id an entry id of an item or a folder ends in.
+std::int64_t RowOfEntry(const std::string& entryId)
+{
+    return std::stoll(entryId.substr(entryId.size() - 16), nullptr, 16);
+}
+
+// Each (row id, subject) that a query on a store file answers, in its order.
+std::vector<std::pair<std::int64_t, std::string>> RowsOf(const std::filesystem::path& file,
+                                                         const std::string& sql)
+{
+    std::vector<std::pair<std::int64_t, std::string>> rows;
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st, 1);
+        rows.emplace_back(sqlite3_column_int64(st, 0),
+                          text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return rows;
+}
+
+// The items keep copies of the properties every read asks for, and indexes on them, to save
+// work; another program can change the copies, the slots they stand in, the triggers that
+// keep them or the indexes' definitions while `props` stays whole. Opening checks them and
+// writes them anew: every window read then gives the rows `props` gives (by an SQL query of
+// the file), and a file that cannot be written reads them from `props`.
+TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
+{
+    const std::string subject = std::to_string(props::PR_SUBJECT);
+    const std::string swapStartAndSubject =
+        "replace(replace(sql, 'kind, h1,', 'kind, hX,'), ', h0, message', ', h1, message'), "
+        "'hX', 'h0')";
+    const struct
+    {
+        const char* name;
+        std::string sql;
+    } damages[] = {
+        {"subjects emptied", "UPDATE items SET h0 = NULL"},
+        {"single items moved by ten years",
+         "UPDATE items SET h1 = h1 + 315360000, h2 = h2 + 315360000 WHERE h4 IS NOT 1"},
+        {"the recurring flag cleared", "UPDATE items SET h4 = NULL"},
+        {"starts and ends emptied", "UPDATE items SET h1 = NULL, h2 = NULL"},
+        {"starts stored as text", "UPDATE items SET h1 = CAST(h1 AS TEXT)"},
+        {"slots shifted", "UPDATE hot_tags SET slot = slot + 100; UPDATE hot_tags SET slot = "
+                          "(slot - 99) % 16"},
+        {"a trigger dropped", "DROP TRIGGER props_hot_update"},
+        {"a trigger dropped, then subjects changed",
+         "DROP TRIGGER props_hot_update; UPDATE props SET value = 'Neu ' || value WHERE tag = " +
+             subject},
+        {"items_start redefined", "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                                  "replace(" +
+                                      swapStartAndSubject + " WHERE name = 'items_start'"},
+        {"items_series redefined", "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                                   "replace(" +
+                                       swapStartAndSubject + " WHERE name = 'items_series'"},
+        {"props_number redefined",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '(tag, "
+         "value)', '(value, tag)') WHERE name = 'props_number'"},
+        {"items_reach redefined",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+         "'reach_end, reach_start', 'reach_start, reach_end') WHERE name = 'items_reach'"},
+    };
+    const auto at = [](int month, int day) {
+        return LocalToUtc(MakeLocalTime(2024, month, day)).seconds;
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const auto file = Dir() / (std::string(damage.name) + ".db");
+        auto store = Store::Create(file, "W", StoreKind::UnicodePersonal);
+        const WindowCalendar cal(*store);
+        store.reset();
+        const std::string folderRow = std::to_string(RowOfEntry(cal.folder));
+        const struct
+        {
+            const char* name;
+            ValueRange range;
+            std::string where; // of the item's value p.value of the range's tag
+            std::optional<ValueRange> seriesWindow = std::nullopt;
+        } reads[] = {
+            {"a week",
+             {cal.start, at(3, 4), at(3, 11) - 1},
+             "p.value BETWEEN " + std::to_string(at(3, 4)) + " AND " +
+                 std::to_string(at(3, 11) - 1)},
+            {"half the year",
+             {cal.start, at(2, 1), at(6, 30)},
+             "p.value BETWEEN " + std::to_string(at(2, 1)) + " AND " + std::to_string(at(6, 30))},
+            {"the series", {cal.recurring, 1, 1}, "p.value = 1"},
+            // Only the series without an end reach a year later (those that end do in 2024).
+            {"the series that reach June 2025",
+             {cal.recurring, 1, 1},
+             "p.value = 1 AND EXISTS (SELECT 1 FROM recurrence r WHERE r.item_id = i.id AND "
+             "r.end_kind = 0)",
+             ValueRange{cal.start, LocalToUtc(MakeLocalTime(2025, 6, 1)).seconds,
+                        LocalToUtc(MakeLocalTime(2025, 6, 30)).seconds}},
+        };
+        Exec(file, damage.sql);
+        // What each read gives, by `props` alone: the items of the folder whose value of the
+        // range's tag lies in it, each with its subject.
+        std::vector<std::vector<std::pair<std::int64_t, std::string>>> expected;
+        for (const auto& read : reads)
+            expected.push_back(RowsOf(
+                file, "SELECT i.id, s.value FROM items i JOIN props p ON p.item_id = i.id AND "
+                      "p.tag = " +
+                          std::to_string(read.range.tag) +
+                          " LEFT JOIN props s ON s.item_id = i.id AND s.tag = " + subject +
+                          " WHERE "
+                          "i.folder_id = " +
+                          folderRow + " AND i.kind = 0 AND " + read.where + " ORDER BY i.id"));
+        const auto check = [&](const std::string& when, const std::filesystem::path& at) {
+            auto opened = Store::Open(at);
+            const PropTag columns[] = {props::PR_SUBJECT};
+            for (std::size_t r = 0; r < std::size(reads); ++r) {
+                ASSERT_FALSE(expected[r].empty()) << reads[r].name;
+                std::vector<std::pair<std::int64_t, std::string>> got;
+                for (const auto& row : opened->ReadTableInRanges(
+                         cal.folder, columns, {&reads[r].range, 1}, reads[r].seriesWindow)) {
+                    const auto* subject =
+                        row.values[0] ? std::get_if<std::string>(&*row.values[0]) : nullptr;
+                    got.emplace_back(RowOfEntry(row.item.entryId), subject ? *subject : "");
+                }
+                // A file that cannot keep its reaches gives every series for any window (their
+                // occurrences are then tested one by one).
+                const bool everySeries = reads[r].seriesWindow && when == "read-only";
+                EXPECT_EQ(got, expected[everySeries ? 2 : r]) << when << ": " << reads[r].name;
+            }
+        };
+        {
+            // A copy of its own: SQLite keeps a file's descriptors for the next connection to
+            // it in the process, and one opened read-only would stay so.
+            const auto copy = file.parent_path() / ("read-only " + file.filename().string());
+            std::filesystem::copy_file(file, copy);
+            const ReadOnlyFile unwritableFile(copy);
+            // An index defined otherwise that cannot be made anew is told as damage: SQLite
+            // would take it for reads that find the wrong rows.
+            if (unwritableFile.Held() &&
+                std::string(damage.name).find("redefined") != std::string::npos) {
+                try {
+                    Store::Open(copy);
+                    ADD_FAILURE() << "a misdefined index in a read-only file opened";
+                } catch (const StoreError& e) {
+                    EXPECT_EQ(e.Failure(), StoreFailure::Damaged) << e.what();
+                }
+            } else if (unwritableFile.Held()) {
+                check("read-only", copy);
+            }
+        }
+        check("opened", file);
+        // Written anew: every copy agrees with `props`, and the triggers keep them again.
+        EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i JOIN hot_tags t WHERE (SELECT "
+                               "value FROM props p WHERE p.item_id = i.id AND p.tag = t.tag) IS "
+                               "NOT (SELECT CASE t.slot WHEN 0 THEN h0 WHEN 1 THEN h1 WHEN 2 "
+                               "THEN h2 WHEN 4 THEN h4 ELSE (SELECT value FROM props p WHERE "
+                               "p.item_id = i.id AND p.tag = t.tag) END)"),
+                  0);
+        Exec(file, "UPDATE props SET value = 'Später' WHERE tag = " + subject +
+                       " AND item_id = (SELECT MIN(id) FROM items WHERE folder_id = " + folderRow +
+                       ")");
+        EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM items WHERE h0 = 'Später'"), 1);
+    }
 }
 
 // A folder's series read at once are each series' own pattern with its exceptions (none,
