@@ -182,10 +182,15 @@ std::shared_ptr<platform::mapi::Folder> cMapiProps::TryDefFolder(std::int32_t lF
     // templates keep their columns of that kind. Without one the catalogue stays empty. The
     // other catalogues, the templates and their folders are read all the same.
     std::shared_ptr<platform::mapi::Folder> oStandIn;
+    bool bStoreReached = false;
     common::Logging(kModule, "TryDefFolder", [&] {
         const auto oRoot = common::modRedemption::g_Session()->GetStores()->DefaultStore();
-        oStandIn = FirstFolderHolding(oRoot->RootFolder(), ItemTypeOfDefaultFolder(lFolderType));
+        const auto oTop = oRoot->RootFolder();
+        bStoreReached = true;
+        oStandIn = FirstFolderHolding(oTop, ItemTypeOfDefaultFolder(lFolderType));
     });
+    if (!bStoreReached)
+        m_bStoreUnreachable = true;
     TellMissingFolder(lFolderType, sWhy, oStandIn ? oStandIn->Name() : std::string());
     return oStandIn;
 }
@@ -194,7 +199,7 @@ void cMapiProps::TellMissingFolder(std::int32_t lFolderType, const std::string& 
                                    const std::string& sStandIn)
 {
     // Every template load asks again; the user hears of it once.
-    if (!m_setToldMissing.insert(lFolderType).second)
+    if (!m_setToldMissing.insert(lFolderType).second || !m_setToldWhy.insert(sWhy).second)
         return;
     const std::string sText =
         sStandIn.empty()
@@ -209,7 +214,10 @@ void cMapiProps::TellUnseen(const std::string& sTemplate, const std::vector<std:
                             std::size_t nFolders)
 {
     // Each load of the template finds the same; the user hears of it once.
-    if ((vFields.empty() && nFolders == 0) || !m_setToldUnseen.insert(sTemplate).second)
+    // A store that cannot be reached was told already, with the words that no field of it is
+    // offered; listing every field of every template as unknown would blame the templates.
+    if ((vFields.empty() && nFolders == 0) || m_bStoreUnreachable ||
+        !m_setToldUnseen.insert(sTemplate).second)
         return;
     const auto fill = [](long lId, const std::vector<std::string>& vArgs) {
         return common::ErrorObject::FillPlaceholdersOnce(common::modLanguage::GetResString(lId),

@@ -115,6 +115,10 @@ private:
     std::int32_t m_lChunkSize = 100;
     /// The kinds of default folder the user was told the profile lacks.
     std::set<std::int32_t> m_setToldMissing;
+    /// The reasons told: a profile that cannot be opened lacks every kind for the same reason.
+    std::set<std::string> m_setToldWhy;
+    /// The default store itself could not be reached: its message says that no field is offered.
+    bool m_bStoreUnreachable = false;
     /// The templates the user was told hold what this run cannot show.
     std::set<std::string> m_setToldUnseen;
 };

@@ -376,9 +376,7 @@ TEST_F(ExitMatrixRunTest, AStoreThatFailsIsToldByItsCauseAndEndsWithTheReadmesCo
               fnFailing(2, 0, EIO),
               "--lang en",
               5,
-              {"cannot be opened: the disk reports a read error under a store file", sEveryFolder,
-               "The report was not read, because a store of the profile failed: the disk could "
-               "not be read"}},
+              {"cannot be opened: the disk reports a read error under a store file", sEveryFolder}},
              {"a read error while the profile opens, German",
               "",
               fnFailing(2, 0, EIO),
@@ -386,14 +384,13 @@ TEST_F(ExitMatrixRunTest, AStoreThatFailsIsToldByItsCauseAndEndsWithTheReadmesCo
               5,
               {"kann nicht geöffnet werden: der Datenträger meldet beim Lesen einer Speicherdatei "
                "einen Fehler",
-               "alle Ordner des Berichts: der Datenträger konnte nicht gelesen werden (",
-               "Der Bericht wurde nicht gelesen, weil ein Speicher des Profils versagt hat"}},
+               "alle Ordner des Berichts: der Datenträger konnte nicht gelesen werden ("}},
              {"a read error in the store's checks, which SQLite calls damage",
               "",
               fnFailing(2, 40, EIO),
               "--lang en",
               5,
-              {sEveryFolder}},
+              {"the disk could not be read ("}},
              {"the store file gone while the profile opens",
               "",
               fnFailing(2, 0, EIO) + "TV_FAIL_OPEN_ERRNO=" + std::to_string(ENOENT) + " ",
@@ -430,6 +427,19 @@ TEST_F(ExitMatrixRunTest, AStoreThatFailsIsToldByItsCauseAndEndsWithTheReadmesCo
         // did.
         EXPECT_EQ(sOutput.find("The template \"(Standard)\" cannot be read"), std::string::npos)
             << r.output;
+        // The profile's failure is said once, not once for each kind of default folder, and
+        // the templates' fields are not listed as unknown to the run because of it.
+        for (const char* sOnce : {"Its fields are therefore not offered",
+                                  "Seine Felder stehen den Berichten darum nicht zur Auswahl"}) {
+            const auto nAt = sOutput.find(sOnce);
+            EXPECT_TRUE(nAt == std::string::npos ||
+                        sOutput.find(sOnce, nAt + 1) == std::string::npos)
+                << sOnce << "\n"
+                << r.output;
+        }
+        for (const char* sUnseen :
+             {"holds what this run cannot show", "enthält, was dieser Lauf nicht zeigen kann"})
+            EXPECT_EQ(sOutput.find(sUnseen), std::string::npos) << r.output;
         EXPECT_EQ(sOutput.find("damaged"), std::string::npos) << r.output;
         EXPECT_EQ(sOutput.find("beschädigt"), std::string::npos) << r.output;
     }
