@@ -359,6 +359,12 @@ std::optional<std::int32_t> RecurrencePattern::FirstOnOrAfter(std::int32_t day) 
     if (end == RecurrenceEnd::ByDate &&
         static_cast<std::int64_t>(d) < static_cast<std::int64_t>(patternEndDay) - cal.StepSpan())
         return d;
+    // A series has at most one occurrence a day, from its start on: the count-th lies at least
+    // count - 1 days after the pattern's start, and a day before that is no later than it.
+    if (end == RecurrenceEnd::ByCount &&
+        static_cast<std::int64_t>(d) <
+            static_cast<std::int64_t>(patternStartDay) + std::max(occurrenceCount, 1) - 1)
+        return d;
     if (const auto last = LastDay(); last && d > *last)
         return std::nullopt;
     return d;
