@@ -62,14 +62,17 @@ std::string Describe(const std::string& field, long long value)
 }
 
 // The client's calendar runs from 1601 to 4500; bounding patterns to it (and their intervals
-// and counts to what the client offers) keeps every day number well inside 32 bits.
+// and counts to what the client offers) keeps every day number well inside 32 bits. Found
+// once: every day a read asks of every series is held against them.
 std::int32_t FirstCalendarDay()
 {
-    return DayFromCivil({1601, 1, 1});
+    static const std::int32_t first = DayFromCivil({1601, 1, 1});
+    return first;
 }
 std::int32_t LastCalendarDay()
 {
-    return DayFromCivil({4500, 12, 31});
+    static const std::int32_t last = DayFromCivil({4500, 12, 31});
+    return last;
 }
 constexpr int kMaxOccurrences = 9999;
 int MaxInterval(RecurrenceType type)
@@ -124,16 +127,20 @@ public:
         }
     }
 
+    // One step of the pattern spans at most this many days: the last occurrence on or before a
+    // day lies within it.
+    std::int64_t StepSpan() const
+    {
+        return p_.type == RecurrenceType::Daily    ? p_.interval
+               : p_.type == RecurrenceType::Weekly ? 7LL * p_.interval
+                                                   : 31LL * (p_.interval + 1);
+    }
+
     // Last occurrence on or before `day`; nullopt before the first one. No end applied.
     std::optional<std::int32_t> LastOnOrBefore(std::int32_t day) const
     {
-        // One step of the pattern spans at most this many days, so the last occurrence lies
-        // within it.
-        const std::int64_t span = p_.type == RecurrenceType::Daily    ? p_.interval
-                                  : p_.type == RecurrenceType::Weekly ? 7LL * p_.interval
-                                                                      : 31LL * (p_.interval + 1);
         std::optional<std::int32_t> last;
-        for (std::int32_t d = FirstOnOrAfter(static_cast<std::int32_t>(day - span)); d <= day;
+        for (std::int32_t d = FirstOnOrAfter(static_cast<std::int32_t>(day - StepSpan())); d <= day;
              d = FirstOnOrAfter(d + 1))
             last = d;
         return last;
@@ -346,6 +353,18 @@ std::optional<std::int32_t> RecurrencePattern::FirstOnOrAfter(std::int32_t day) 
     const std::int32_t d = cal.FirstOnOrAfter(std::max(day, FirstCalendarDay()));
     if (d > LastCalendarDay())
         return std::nullopt;
+    // A day more than one step before a dated end lies before the last occurrence (which is
+    // found from one step before the end on, and is never earlier): no walk to the end for
+    // every day a read asks.
+    if (end == RecurrenceEnd::ByDate &&
+        static_cast<std::int64_t>(d) < static_cast<std::int64_t>(patternEndDay) - cal.StepSpan())
+        return d;
+    // A series has at most one occurrence a day, from its start on: the count-th lies at least
+    // count - 1 days after the pattern's start, and a day before that is no later than it.
+    if (end == RecurrenceEnd::ByCount &&
+        static_cast<std::int64_t>(d) <
+            static_cast<std::int64_t>(patternStartDay) + std::max(occurrenceCount, 1) - 1)
+        return d;
     if (const auto last = LastDay(); last && d > *last)
         return std::nullopt;
     return d;

@@ -168,6 +168,14 @@ public:
     /// as FolderRecurrences where the folder holds fewer series than that.
     std::unordered_map<std::string, RecurrencePattern>
     Recurrences(std::string_view folderEntryId, std::span<const std::string> itemEntryIds) const;
+    /// As FolderRecurrences, shared: the patterns last read are given again while neither this
+    /// store nor any other connection to its file (another program included) has changed it.
+    std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+    KeptFolderRecurrences(std::string_view folderEntryId) const;
+    /// As Recurrences, shared; a folder read whole comes from KeptFolderRecurrences.
+    std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+    SharedRecurrences(std::string_view folderEntryId,
+                      std::span<const std::string> itemEntryIds) const;
     /// The exception items (modified occurrences) of the series of a folder, read in one pass.
     std::vector<ItemInfo> FolderExceptionItems(std::string_view folderEntryId) const;
     /// Removes the item's pattern and its exception items.

@@ -314,20 +314,8 @@ Store::Recurrences(std::string_view folderEntryId, std::span<const std::string> 
 {
     detail::ReadScope scope(impl_->db);
     const auto rows = impl_->ItemRows(itemEntryIds);
-    if (impl_->seriesReach) {
-        // A folder of fewer series than items given is read whole: the walk of its series
-        // costs less than a look-up per item. Counting stops at the items' number.
-        auto& count = impl_->db.Prepare(
-            "SELECT COUNT(*) FROM (SELECT 1 FROM items INDEXED BY items_reach WHERE folder_id = "
-            "?1 AND kind = 0 AND reach_end IS NOT NULL LIMIT ?2)");
-        count.Bind(1, impl_->FolderRow(folderEntryId))
-            .Bind(2, static_cast<std::int64_t>(rows.size()))
-            .Step();
-        const auto series = count.Int(0);
-        count.Reset();
-        if (series < static_cast<std::int64_t>(rows.size()))
-            return FolderRecurrences(folderEntryId);
-    }
+    if (impl_->ReadsSeriesWhole(impl_->FolderRow(folderEntryId), rows.size()))
+        return FolderRecurrences(folderEntryId);
     const auto itemId = [&](std::int64_t row) { return impl_->MakeEntryId(ObjectKind::Item, row); };
     std::unordered_map<std::string, RecurrencePattern> out;
     // The given rows drive the join, so the read follows them and not the store's series.
@@ -338,6 +326,62 @@ Store::Recurrences(std::string_view folderEntryId, std::span<const std::string> 
     st.Bind(1, IdList(rows));
     CollectPatterns(st, itemId, out);
     return out;
+}
+
+bool Store::Impl::ReadsSeriesWhole(std::int64_t folder, std::size_t items)
+{
+    if (!seriesReach)
+        return false;
+    // A folder of fewer series than items given is read whole: the walk of its series costs
+    // less than a look-up per item. Counting stops at the items' number.
+    auto& count = db.Prepare(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM items INDEXED BY items_reach WHERE folder_id = "
+        "?1 AND kind = 0 AND reach_end IS NOT NULL LIMIT ?2)");
+    count.Bind(1, folder).Bind(2, static_cast<std::int64_t>(items)).Step();
+    const auto series = count.Int(0);
+    count.Reset();
+    return series < static_cast<std::int64_t>(items);
+}
+
+std::pair<std::int64_t, std::int64_t> Store::Impl::ChangeStamp()
+{
+    auto& version = db.Prepare("PRAGMA data_version");
+    version.Step();
+    const auto dataVersion = version.Int(0);
+    version.Reset();
+    return {dataVersion, sqlite3_total_changes64(db.Handle())};
+}
+
+std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+Store::KeptFolderRecurrences(std::string_view folderEntryId) const
+{
+    detail::ReadScope scope(impl_->db);
+    const auto folder = impl_->FolderRow(folderEntryId);
+    // Stamped before the read: a change after the stamp, even one the read saw, makes the
+    // next stamp differ, so kept patterns are never older than the file.
+    const auto stamp = impl_->ChangeStamp();
+    auto& kept = impl_->keptPatterns;
+    if (kept.patterns && kept.folder == folder && kept.stamp == stamp)
+        return kept.patterns;
+    kept = {};
+    auto patterns = std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
+        FolderRecurrences(folderEntryId));
+    kept = {folder, stamp, patterns};
+    return patterns;
+}
+
+std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+Store::SharedRecurrences(std::string_view folderEntryId,
+                         std::span<const std::string> itemEntryIds) const
+{
+    {
+        detail::ReadScope scope(impl_->db);
+        const auto rows = impl_->ItemRows(itemEntryIds);
+        if (impl_->ReadsSeriesWhole(impl_->FolderRow(folderEntryId), rows.size()))
+            return KeptFolderRecurrences(folderEntryId);
+    }
+    return std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
+        Recurrences(folderEntryId, itemEntryIds));
 }
 
 void Store::Impl::KeepSeriesReach()

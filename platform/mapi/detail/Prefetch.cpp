@@ -13,12 +13,12 @@ const store::RecurrencePattern* Prefetch::Pattern(const store::Store& store,
     if (!m_patterns)
         m_patterns = Guard("RecurrencePattern", [&] {
             if (!followsRows)
-                return store.FolderRecurrences(folderEntryId);
+                return store.KeptFolderRecurrences(folderEntryId);
             std::vector<std::string> ids;
             ids.reserve(rows.size());
             for (const auto& row : rows)
                 ids.push_back(row.item.entryId);
-            return store.Recurrences(folderEntryId, ids);
+            return store.SharedRecurrences(folderEntryId, ids);
         });
     const auto it = m_patterns->find(entryId);
     return it == m_patterns->end() ? nullptr : &it->second;

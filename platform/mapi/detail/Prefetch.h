@@ -4,6 +4,7 @@
 #include "platform/store/StoreRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -52,7 +53,8 @@ struct Prefetch
 
 private:
     mutable std::optional<std::unordered_map<std::string, std::size_t>> m_rowOf;
-    mutable std::optional<std::unordered_map<std::string, store::RecurrencePattern>> m_patterns;
+    mutable std::shared_ptr<const std::unordered_map<std::string, store::RecurrencePattern>>
+        m_patterns;
     mutable std::optional<std::unordered_map<std::string, store::ItemInfo>> m_exceptionItems;
 };
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <string>
@@ -38,6 +40,19 @@ struct Store::Impl
     bool seriesZones = false;   ///< whether the file records each series' time zone
     /// The tags each item row keeps a copy of, by slot (column "h<slot>"; 0: none).
     std::vector<PropTag> hotTags;
+    /// A folder's series as last read whole, with the store's change stamp then.
+    struct KeptPatterns
+    {
+        std::int64_t folder = 0;
+        std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
+        std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>> patterns;
+    };
+    KeptPatterns keptPatterns;
+    /// What changes whenever the file's content does: SQLite's data_version (commits of every
+    /// other connection, other programs' included) and the rows this connection changed.
+    std::pair<std::int64_t, std::int64_t> ChangeStamp();
+    /// Whether a folder's series are better read whole than for `items` given items.
+    bool ReadsSeriesWhole(std::int64_t folder, std::size_t items);
 
     /// The last folder row ItemFromRow named, with its entry id.
     mutable std::pair<std::int64_t, std::string> lastFolder{0, {}};

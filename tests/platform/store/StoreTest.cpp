@@ -1272,6 +1272,7 @@ TEST_F(StoreTest, SeriesDatesReadInEveryWrittenFormAndRefuseDamage)
         if (!c.day) {
             EXPECT_THROW(store->GetRecurrence(series), StoreError) << c.start << " " << c.moved;
             EXPECT_THROW(store->FolderRecurrences(cal), StoreError) << c.start << " " << c.moved;
+            EXPECT_THROW(store->KeptFolderRecurrences(cal), StoreError) << c.start;
             continue;
         }
         const auto read = store->GetRecurrence(series);
@@ -1281,7 +1282,52 @@ TEST_F(StoreTest, SeriesDatesReadInEveryWrittenFormAndRefuseDamage)
         EXPECT_EQ(read->exceptions[0].start, MakeLocalTime(2024, 5, 8, c.movedHour)) << c.moved;
         EXPECT_EQ(store->FolderRecurrences(cal).at(series).exceptions.at(0).start,
                   read->exceptions[0].start);
+        // The kept patterns follow what another program wrote to the file.
+        const auto kept = store->KeptFolderRecurrences(cal);
+        EXPECT_EQ(kept->at(series).patternStartDay, read->patternStartDay) << c.start;
+        EXPECT_EQ(kept->at(series).exceptions.at(0).start, read->exceptions[0].start) << c.moved;
     }
+}
+
+// A folder's series read whole are kept while the file stays as it was, and read anew after
+// any change: by this store, by another connection to the file, or to the series' exceptions.
+TEST_F(StoreTest, KeptSeriesFollowEveryChangeOfTheFile)
+{
+    const auto file = Dir() / "k.db";
+    auto store = Store::Create(file, "K", StoreKind::UnicodePersonal);
+    StoreBuilder b(*store);
+    const auto cal = b.DefaultFolder(FolderRole::Calendar).entryId;
+    RecurrencePattern pattern;
+    pattern.type = RecurrenceType::Daily;
+    pattern.interval = 1;
+    pattern.startMinute = 9 * 60;
+    pattern.durationMinutes = 60;
+    pattern.patternStartDay = DayFromCivil({2024, 5, 6});
+    const auto series =
+        b.Appointment(cal, "Täglich", MakeLocalTime(2024, 5, 6, 9), MakeLocalTime(2024, 5, 6, 10))
+            .Recur(pattern)
+            .EntryId();
+    const auto first = store->KeptFolderRecurrences(cal);
+    ASSERT_EQ(first->count(series), 1u);
+    EXPECT_EQ(store->KeptFolderRecurrences(cal), first) << "read again without a change";
+
+    pattern.interval = 2; // by this store
+    store->SetRecurrence(series, pattern);
+    const auto own = store->KeptFolderRecurrences(cal);
+    EXPECT_EQ(own->at(series).interval, 2);
+
+    Exec(file, "UPDATE recurrence SET interval = 3"); // by another connection
+    const auto other = store->KeptFolderRecurrences(cal);
+    EXPECT_EQ(other->at(series).interval, 3);
+    EXPECT_EQ(other->at(series).interval, store->FolderRecurrences(cal).at(series).interval);
+
+    Exec(file, "INSERT INTO exceptions(item_id, original_date, deleted) SELECT item_id, "
+               "'2024-05-12', 1 FROM recurrence");
+    const auto excepted = store->KeptFolderRecurrences(cal);
+    ASSERT_EQ(excepted->at(series).exceptions.size(), 1u);
+    EXPECT_TRUE(excepted->at(series).exceptions[0].deleted);
+    EXPECT_EQ(excepted->at(series).exceptions.size(),
+              store->FolderRecurrences(cal).at(series).exceptions.size());
 }
 
 // The reasons a damaged value or series date is refused with are said in the run's language,
