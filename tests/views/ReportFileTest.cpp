@@ -32,26 +32,9 @@ namespace {
 namespace rt = platform::runtime;
 namespace px = platform::xml;
 
-class ReportFileTest : public ViewsFixture
+class ReportFileTest : public ReportFileFixture
 {
 protected:
-    std::string FilePath() const { return (DataFolder() / "reports.xml").string(); }
-    std::string ReadFileText() const
-    {
-        std::ifstream oIn(FilePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>()};
-    }
-    void WriteFileText(const std::string& sText) const
-    {
-        std::filesystem::create_directories(DataFolder());
-        std::ofstream(FilePath(), std::ios::binary) << sText;
-    }
-    std::shared_ptr<Templates> Loaded() const
-    {
-        auto oTemplates = std::make_shared<Templates>();
-        oTemplates->Load();
-        return oTemplates;
-    }
     // A complete view element of the given layout, built by hand as older releases wrote it.
     static std::string ReportXml(const std::string& sName, bool bWithDontShowTime,
                                  const std::string& sFields =

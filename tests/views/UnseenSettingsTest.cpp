@@ -25,26 +25,9 @@ namespace px = platform::xml;
 // A field no catalogue knows, under the task fields' property set.
 const std::string kGoneKey = "{00062003-0000-0000-C000-000000000046}/Verschwunden";
 
-class UnseenSettingsTest : public ViewsFixture
+class UnseenSettingsTest : public ReportFileFixture
 {
 protected:
-    std::string FilePath() const { return (DataFolder() / "reports.xml").string(); }
-    std::string ReadFileText() const
-    {
-        std::ifstream oIn(FilePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>()};
-    }
-    void WriteFileText(const std::string& sText) const
-    {
-        std::filesystem::create_directories(DataFolder());
-        std::ofstream(FilePath(), std::ios::binary) << sText;
-    }
-    std::shared_ptr<Templates> Loaded() const
-    {
-        auto oTemplates = std::make_shared<Templates>();
-        oTemplates->Load();
-        return oTemplates;
-    }
     // A folder of the store that the store reports gone.
     std::string GoneFolderId() { return Store().EntryId() + "01" + "00000000000FFFFF"; }
     std::string FolderXml(const std::string& sEntryID) const

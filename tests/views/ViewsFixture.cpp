@@ -5,6 +5,8 @@
 #include "common/modRedemption.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace views::test {
 
@@ -65,6 +67,30 @@ std::shared_ptr<fieldcatalogue::cField> ViewsFixture::Field(const std::string& s
     auto oField = MapiProps().FindField(sKey);
     EXPECT_TRUE(oField) << sKey;
     return oField;
+}
+
+std::string ReportFileFixture::FilePath() const
+{
+    return (DataFolder() / "reports.xml").string();
+}
+
+std::string ReportFileFixture::ReadFileText() const
+{
+    std::ifstream oIn(FilePath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>()};
+}
+
+void ReportFileFixture::WriteFileText(const std::string& sText) const
+{
+    std::filesystem::create_directories(DataFolder());
+    std::ofstream(FilePath(), std::ios::binary) << sText;
+}
+
+std::shared_ptr<Templates> ReportFileFixture::Loaded() const
+{
+    auto oTemplates = std::make_shared<Templates>();
+    oTemplates->Load();
+    return oTemplates;
 }
 
 } // namespace views::test

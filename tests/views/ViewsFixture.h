@@ -4,6 +4,7 @@
 #include "engine/FolderDataList.h"
 #include "fieldcatalogue/Application.h"
 #include "tests/platform/mapi/MapiFixture.h"
+#include "views/Templates.h"
 #include "views/cMapiProps.h"
 
 #include <filesystem>
@@ -41,6 +42,19 @@ protected:
 private:
     std::shared_ptr<cMapiProps> m_oMapiProps;
     std::shared_ptr<fieldcatalogue::Application> m_oCatalogue;
+};
+
+/// A views fixture working on the definitions file "reports.xml" of the data folder.
+class ReportFileFixture : public ViewsFixture
+{
+protected:
+    std::string FilePath() const;
+    /// The file's bytes, or none where it is not there.
+    std::string ReadFileText() const;
+    /// Writes the file as given, making the data folder first.
+    void WriteFileText(const std::string& sText) const;
+    /// The templates as a fresh load of the file gives them.
+    std::shared_ptr<Templates> Loaded() const;
 };
 
 inline const std::string kSubjectKey = "{00020328-0000-0000-C000-000000000046}/PR_SUBJECT";

@@ -263,29 +263,25 @@ void RefuseMissingTargets(const Package& package, const std::string& path)
         }
     }
     VisitInternalRelationships(package, [&](const Relationship& rel) {
+        // Refuses a relationship whose target is no part name, saying why.
+        const auto refuseTarget = [&](const std::string& why) {
+            Raise(kMethodFailed,
+                  Say("the template \"", "Die Vorlage \"") + path +
+                      Say("\" is not a readable workbook: the relationship \"",
+                          "\" ist keine lesbare Arbeitsmappe: die Beziehung \"") +
+                      rel.id + Say("\" in its part \"", "\" in ihrem Teil \"") + rel.rels +
+                      Say("\" names \"", "\" nennt \"") + rel.given +
+                      Say("\", which is no part name (", "\", was kein Teilname ist (") + why +
+                      ")");
+        };
         // Readers differ in whether they undo a percent escape and drop a fragment: the
         // report would land in a part that some of them do not find.
-        if (rel.given.find_first_of("%#") != std::string::npos) {
-            Raise(kMethodFailed,
-                  Say("the template \"", "Die Vorlage \"") + path +
-                      Say("\" is not a readable workbook: the relationship \"",
-                          "\" ist keine lesbare Arbeitsmappe: die Beziehung \"") +
-                      rel.id + Say("\" in its part \"", "\" in ihrem Teil \"") + rel.rels +
-                      Say("\" names \"", "\" nennt \"") + rel.given +
-                      Say("\", which is no part name (it holds \"%\" or \"#\")",
-                          "\", was kein Teilname ist (es enthält \"%\" oder \"#\")"));
-        }
+        if (rel.given.find_first_of("%#") != std::string::npos)
+            refuseTarget(Say("it holds \"%\" or \"#\"", "es enthält \"%\" oder \"#\""));
         // A target above the root names a part no reader may hold.
         if (LeavesRoot(rel.target)) {
-            Raise(kMethodFailed,
-                  Say("the template \"", "Die Vorlage \"") + path +
-                      Say("\" is not a readable workbook: the relationship \"",
-                          "\" ist keine lesbare Arbeitsmappe: die Beziehung \"") +
-                      rel.id + Say("\" in its part \"", "\" in ihrem Teil \"") + rel.rels +
-                      Say("\" names \"", "\" nennt \"") + rel.given +
-                      Say("\", which is no part name (it leads above the package's root)",
-                          "\", was kein Teilname ist (es führt über die Wurzel des Pakets "
-                          "hinaus)"));
+            refuseTarget(Say("it leads above the package's root",
+                             "es führt über die Wurzel des Pakets hinaus"));
         }
         if (present.count(FoldedName(rel.target)) == 0) {
             Raise(kMethodFailed,
