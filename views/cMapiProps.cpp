@@ -7,6 +7,7 @@
 #include "common/modMain.h"
 #include "common/modRedemption.h"
 #include "platform/forms/Driver.h"
+#include "platform/mapi/ErrorNumbers.h"
 #include "platform/mapi/Folder.h"
 #include "platform/mapi/Folders.h"
 #include "platform/mapi/Session.h"
@@ -166,7 +167,11 @@ std::shared_ptr<platform::mapi::Folder> cMapiProps::TryDefFolder(std::int32_t lF
     const bool bFound = common::Logging(
         kModule, "TryDefFolder",
         [&] { oFolder = common::modRedemption::g_Session()->GetDefaultFolder(lFolderType); },
-        [&](common::ErrorObject& oError) { sWhy = oError.Description(); });
+        // A store that fails is told by its cause, as its logon is: SQLite calls a disk that
+        // fails to read a malformed file.
+        [&](common::ErrorObject& oError) {
+            sWhy = platform::mapi::DescribeStoreFailure(oError.Number(), oError.Description());
+        });
     if (bFound)
         return oFolder;
     const bool bFallback = common::Logging(kModule, "TryDefFolder", [&] {

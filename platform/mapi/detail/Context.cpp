@@ -127,40 +127,43 @@ std::int32_t FailureNumber(store::StoreFailure failure)
 
 } // namespace
 
-namespace {
-
-// Why a store of the profile failed, named by its cause in the run's language, then the
-// store's own words (which name the file): a file held by another program or a disk that fails
-// to read is no damaged file.
-std::string CauseOf(const store::StoreError& e)
+std::string StoreFailureText(std::int32_t number, const std::string& description)
 {
     const bool bGerman = German();
     const char* cause = nullptr;
-    switch (e.Failure()) {
-    case store::StoreFailure::InUse:
+    switch (number) {
+    case MAPI_E_BUSY:
         cause = bGerman ? "eine Speicherdatei wird von einem anderen Programm benutzt; versuchen "
                           "Sie es erneut, wenn dieses Programm sie freigibt"
                         : "a store file is in use by another program; try again when that "
                           "program lets go of it";
         break;
-    case store::StoreFailure::DiskError:
+    case MAPI_E_DISK_ERROR:
         cause = bGerman ? "der Datenträger meldet beim Lesen einer Speicherdatei einen Fehler"
                         : "the disk reports a read error under a store file";
         break;
-    case store::StoreFailure::DiskFull:
+    case MAPI_E_NOT_ENOUGH_DISK:
         cause = bGerman ? "der Datenträger ist voll" : "the disk is full";
         break;
-    case store::StoreFailure::Damaged:
+    case MAPI_E_CORRUPT_DATA:
         cause = bGerman ? "eine Speicherdatei ist beschädigt" : "a store file is damaged";
         break;
-    case store::StoreFailure::CannotOpen:
+    case MAPI_E_NO_ACCESS:
         cause = bGerman ? "eine Speicherdatei kann nicht geöffnet werden"
                         : "a store file cannot be opened";
         break;
-    case store::StoreFailure::Other:
-        return e.what();
+    default:
+        return description;
     }
-    return std::string(cause) + " (" + e.what() + ")";
+    return std::string(cause) + " (" + description + ")";
+}
+
+namespace {
+
+// Why a store of the profile failed, named by its cause.
+std::string CauseOf(const store::StoreError& e)
+{
+    return StoreFailureText(FailureNumber(e.Failure()), e.what());
 }
 
 } // namespace
@@ -281,3 +284,12 @@ std::uint16_t Context::CreateNamedId(store::Store& st, const store::NamedPropert
 }
 
 } // namespace platform::mapi::detail
+
+namespace platform::mapi {
+
+std::string DescribeStoreFailure(std::int32_t number, const std::string& description)
+{
+    return detail::StoreFailureText(number, description);
+}
+
+} // namespace platform::mapi
