@@ -134,6 +134,15 @@ TEST_F(MissingZonesTest, ARunWithoutZoneDataSaysSoAndEndsWithSix)
             EXPECT_EQ(oRun.output.find("zone data"), std::string::npos) << oRun.output;
         }
     }
+    // A missing zone is the least pressing of what a run can end with: an export that fails on
+    // top of it ends the run with 4, and the zone is still told.
+    const auto oBoth = host_test::RunShell(
+        "LC_ALL= LC_MESSAGES= LANG=C.UTF-8 XDG_CONFIG_HOME='" + (oRoot / "config").string() +
+        "' TZ=Europe/Berln '" TV_TALLYMAN_PATH "' --export '" +
+        (oRoot / "missing" / "r.csv").string() + "'");
+    EXPECT_EQ(oBoth.exitCode, host::ToInt(host::ExitCode::NotKept)) << oBoth.output;
+    EXPECT_NE(oBoth.output.find("\"Europe/Berln\" that TZ names"), std::string::npos)
+        << oBoth.output;
     fs::remove_all(oRoot);
 }
 

@@ -321,16 +321,18 @@ TEST_F(TimeZoneTest, ASeriesZoneThatCannotBeFoundIsNotedOnceWithTheReadersClock)
 
 namespace platform::runtime::test {
 
-TEST_F(TimeZoneTest, ATimeAroundAChangeGivesItsInstantWhateverWasAskedBefore)
+// Calls check(zone, change, before, after) for each change of 2026 and 2027 of five zones, as
+// the C library finds them (the instant of the change and the offsets before and after it),
+// with TZ naming the zone; answers how many changes there were.
+template <typename Check>
+int ForEachChange(const Check& check)
 {
-    // Around each change of 2026 and 2027, as the C library finds them: a time the change
-    // repeats gives the earlier instant and one it skips the offset from before, also right
-    // after instants on the other side of the change were asked for.
-    int checked = 0;
+    int changes = 0;
     for (const char* name : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe",
                              "America/Santiago", "Pacific/Chatham"}) {
         SCOPED_TRACE(name);
-        Tz(name);
+        setenv("TZ", name, 1);
+        tzset();
         const TimeZone& zone = ProcessZone();
         const std::int64_t from2026 = 1767225600;
         for (std::int64_t t = from2026; t < from2026 + 2 * 366 * 86400; t += 900) {
@@ -342,18 +344,69 @@ TEST_F(TimeZoneTest, ATimeAroundAChangeGivesItsInstantWhateverWasAskedBefore)
             std::int64_t change = t;
             while (CLibraryOffset(change - 1) != before)
                 --change;
-            const std::int64_t low = change + std::min(before, after);
-            const std::int64_t high = change + std::max(before, after);
-            for (std::int64_t wall = low; wall < high; wall += 600) {
-                for (const std::int64_t warm : {change + 7200, change - 7200, change}) {
-                    zone.OffsetAt(warm);
-                    EXPECT_EQ(zone.UtcOf(wall), wall - before) << "after " << warm;
-                    ++checked;
-                }
-            }
+            SCOPED_TRACE(change);
+            check(zone, change, before, after);
+            ++changes;
         }
     }
+    return changes;
+}
+
+TEST_F(TimeZoneTest, ATimeAroundAChangeGivesItsInstantWhateverWasAskedBefore)
+{
+    // A time the change repeats gives the earlier instant and one it skips the offset from
+    // before, also right after instants on the other side of the change were asked for.
+    int checked = 0;
+    const int changes = ForEachChange([&checked](const TimeZone& zone, std::int64_t change,
+                                                 long before, long after) {
+        const std::int64_t low = change + std::min(before, after);
+        const std::int64_t high = change + std::max(before, after);
+        for (std::int64_t wall = low; wall < high; wall += 600) {
+            for (const std::int64_t warm : {change + 7200, change - 7200, change}) {
+                zone.OffsetAt(warm);
+                EXPECT_EQ(zone.UtcOf(wall), wall - before) << "after " << warm;
+                ++checked;
+            }
+        }
+    });
+    EXPECT_GT(changes, 10);
     EXPECT_GT(checked, 100);
+}
+
+TEST_F(TimeZoneTest, AStretchEndsAtTheChangeAndTheNextStartsThere)
+{
+    // A stretch answers every time in it with one offset: the one of the instants before a
+    // change ends at the change and the one from the change on starts there; of wall-clock
+    // times, the stretch of the old offset reaches to the end of the repeated or skipped hour,
+    // as UtcOf reads those times with the old offset. Asked in both orders, so that what a zone
+    // kept from the last question cannot answer the next one.
+    const int changes = ForEachChange([](const TimeZone& zone, std::int64_t change, long before,
+                                         long after) {
+        const std::int64_t high = change + std::max(before, after);
+        for (const bool bLaterFirst : {false, true}) {
+            if (bLaterFirst)
+                zone.UtcStretch(change);
+            const auto pre = zone.UtcStretch(change - 1);
+            const auto at = zone.UtcStretch(change);
+            EXPECT_LE(pre.from, change - 1);
+            EXPECT_EQ(pre.to, change);
+            EXPECT_EQ(pre.offset, before);
+            EXPECT_EQ(at.from, change);
+            EXPECT_GT(at.to, change);
+            EXPECT_EQ(at.offset, after);
+
+            if (bLaterFirst)
+                zone.WallStretch(high);
+            const auto wallPre = zone.WallStretch(high - 1);
+            const auto wallOn = zone.WallStretch(high);
+            EXPECT_LE(wallPre.from, high - 1);
+            EXPECT_EQ(wallPre.to, high);
+            EXPECT_EQ(wallPre.offset, before);
+            EXPECT_EQ(wallOn.from, high);
+            EXPECT_EQ(wallOn.offset, after);
+        }
+    });
+    EXPECT_GT(changes, 10);
 }
 
 } // namespace platform::runtime::test
