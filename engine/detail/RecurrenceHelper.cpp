@@ -386,17 +386,18 @@ void RecurrenceHelper::GetExceptions()
         for (const auto& oException : *oExceptions) {
             if (oException->Deleted())
                 continue;
-            auto oItem = oException->Item();
             // One moved to a time that local time cannot show (into the year 10000 or 99 in
-            // this zone) lies outside every window.
-            const auto start = m_bIsTask ? oItem->StartDate() : oItem->TryStart();
+            // this zone) lies outside every window. An appointment's item is made only for
+            // those inside the window.
+            const auto start = m_bIsTask ? std::optional(oException->Item()->StartDate())
+                                         : oException->TryStart();
             if (!start)
                 continue;
             // A moved occurrence counts where it now lies, by its own start or end, also after
             // the pattern's end.
-            const auto end = m_bIsTask ? MinutesOn(*start, m_lDuration) : oItem->TryEnd();
+            const auto end = m_bIsTask ? MinutesOn(*start, m_lDuration) : oException->TryEnd();
             if (WindowState(*start, end) == 1)
-                m_result.push_back(std::move(oItem));
+                m_result.push_back(oException->Item());
         }
     });
 }

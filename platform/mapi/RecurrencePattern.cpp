@@ -99,24 +99,35 @@ long RecurrencePattern::Occurrences() const
 std::shared_ptr<RecurrenceExceptions> RecurrencePattern::Exceptions()
 {
     std::vector<std::shared_ptr<RecurrenceException>> items;
+    items.reserve(m_impl->pattern.exceptions.size());
     for (const auto& e : m_impl->pattern.exceptions) {
         const auto originalStart =
             store::StartOfDay(e.originalDay).seconds + m_impl->pattern.startMinute * 60;
-        std::shared_ptr<Message> item;
-        if (!e.deleted) {
-            store::Occurrence o;
-            o.originalDay = e.originalDay;
-            o.originalStart = store::LocalTime{originalStart};
-            o.start = e.start;
-            o.end = e.end;
-            o.durationMinutes = e.Minutes();
-            o.state = store::RecurrenceState::Exception;
-            o.itemEntryId = e.itemEntryId;
-            item = std::make_shared<Message>(m_master->OccurrenceView(m_impl->clock.ToLocal(o)));
+        const auto original =
+            detail::ToDate(m_impl->clock.ToLocal(store::LocalTime{originalStart}).seconds);
+        if (e.deleted) {
+            items.push_back(std::make_shared<RecurrenceException>(original, true, nullptr));
+            continue;
         }
-        const auto original = m_impl->clock.ToLocal(store::LocalTime{originalStart});
-        items.push_back(std::make_shared<RecurrenceException>(detail::ToDate(original.seconds),
-                                                              e.deleted, std::move(item)));
+        store::Occurrence o;
+        o.originalDay = e.originalDay;
+        o.originalStart = store::LocalTime{originalStart};
+        o.start = e.start;
+        o.end = e.end;
+        o.durationMinutes = e.Minutes();
+        o.state = store::RecurrenceState::Exception;
+        o.itemEntryId = e.itemEntryId;
+        o = m_impl->clock.ToLocal(std::move(o));
+        // The item is made only when asked for: its start and end (what its TryStart and
+        // TryEnd answer) are the occurrence's own.
+        const auto start = detail::TryToDate(o.start.seconds);
+        const auto end = detail::TryToDate(o.end.seconds);
+        items.push_back(std::make_shared<RecurrenceException>(
+            original,
+            [master = m_master, occurrence = std::move(o)] {
+                return std::make_shared<Message>(master->OccurrenceView(occurrence));
+            },
+            start, end));
     }
     return std::make_shared<RecurrenceExceptions>(std::move(items));
 }

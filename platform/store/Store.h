@@ -172,12 +172,21 @@ public:
     /// store nor any other connection to its file (another program included) has changed it.
     std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
     KeptFolderRecurrences(std::string_view folderEntryId) const;
-    /// As Recurrences, shared; a folder read whole comes from KeptFolderRecurrences.
+    /// As Recurrences, shared; a folder read whole comes from KeptFolderRecurrences, and so
+    /// does every read while the patterns kept there are still those of the file.
     std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
     SharedRecurrences(std::string_view folderEntryId,
                       std::span<const std::string> itemEntryIds) const;
     /// The exception items (modified occurrences) of the series of a folder, read in one pass.
     std::vector<ItemInfo> FolderExceptionItems(std::string_view folderEntryId) const;
+    /// As FolderExceptionItems, by entry id, shared: the items last read are given again while
+    /// neither this store nor any other connection to its file has changed it.
+    std::shared_ptr<const std::unordered_map<std::string, ItemInfo>>
+    KeptFolderExceptionItems(std::string_view folderEntryId) const;
+    /// The patterns KeptFolderRecurrences keeps for a folder, when they are still those of the
+    /// file; null otherwise (nothing is read).
+    std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+    CurrentFolderRecurrences(std::string_view folderEntryId) const;
     /// Removes the item's pattern and its exception items.
     void ClearRecurrence(std::string_view itemEntryId);
     /// Creates the hidden item that holds a modified occurrence's own properties.

@@ -15,6 +15,10 @@ namespace platform::store {
 
 namespace {
 
+// How many times more series than items given a folder may hold and still be read whole by a
+// shared read: the whole read is kept for the reads after it, a read by items is not.
+constexpr std::size_t kWholeSeriesShare = 4;
+
 // Pattern dates are wall-clock dates of the profile's time zone, kept as readable text.
 std::string DayText(std::int32_t day)
 {
@@ -328,19 +332,20 @@ Store::Recurrences(std::string_view folderEntryId, std::span<const std::string> 
     return out;
 }
 
-bool Store::Impl::ReadsSeriesWhole(std::int64_t folder, std::size_t items)
+bool Store::Impl::ReadsSeriesWhole(std::int64_t folder, std::size_t items, std::size_t share)
 {
     if (!seriesReach)
         return false;
     // A folder of fewer series than items given is read whole: the walk of its series costs
-    // less than a look-up per item. Counting stops at the items' number.
+    // less than a look-up per item. Counting stops at the limit.
+    const auto limit = static_cast<std::int64_t>(items * share);
     auto& count = db.Prepare(
         "SELECT COUNT(*) FROM (SELECT 1 FROM items INDEXED BY items_reach WHERE folder_id = "
         "?1 AND kind = 0 AND reach_end IS NOT NULL LIMIT ?2)");
-    count.Bind(1, folder).Bind(2, static_cast<std::int64_t>(items)).Step();
+    count.Bind(1, folder).Bind(2, limit).Step();
     const auto series = count.Int(0);
     count.Reset();
-    return series < static_cast<std::int64_t>(items);
+    return series < limit;
 }
 
 std::pair<std::int64_t, std::int64_t> Store::Impl::ChangeStamp()
@@ -376,12 +381,52 @@ Store::SharedRecurrences(std::string_view folderEntryId,
 {
     {
         detail::ReadScope scope(impl_->db);
-        const auto rows = impl_->ItemRows(itemEntryIds);
-        if (impl_->ReadsSeriesWhole(impl_->FolderRow(folderEntryId), rows.size()))
+        const auto folder = impl_->FolderRow(folderEntryId);
+        // The folder's series kept from an earlier read answer every item without a query.
+        if (auto kept = impl_->CurrentPatterns(folder))
+            return kept;
+        // A folder of a few times more series than items given is read whole too: that read
+        // is kept, and the next reads of the file as it is share it.
+        if (impl_->ReadsSeriesWhole(folder, itemEntryIds.size(), kWholeSeriesShare))
             return KeptFolderRecurrences(folderEntryId);
     }
     return std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
         Recurrences(folderEntryId, itemEntryIds));
+}
+
+std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+Store::Impl::CurrentPatterns(std::int64_t folder)
+{
+    if (!keptPatterns.patterns || keptPatterns.folder != folder)
+        return nullptr;
+    return keptPatterns.stamp == ChangeStamp() ? keptPatterns.patterns : nullptr;
+}
+
+std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+Store::CurrentFolderRecurrences(std::string_view folderEntryId) const
+{
+    detail::ReadScope scope(impl_->db);
+    return impl_->CurrentPatterns(impl_->FolderRow(folderEntryId));
+}
+
+std::shared_ptr<const std::unordered_map<std::string, ItemInfo>>
+Store::KeptFolderExceptionItems(std::string_view folderEntryId) const
+{
+    detail::ReadScope scope(impl_->db);
+    const auto folder = impl_->FolderRow(folderEntryId);
+    // Stamped before the read, as the kept patterns are.
+    const auto stamp = impl_->ChangeStamp();
+    auto& kept = impl_->keptExceptionItems;
+    if (kept.items && kept.folder == folder && kept.stamp == stamp)
+        return kept.items;
+    kept = {};
+    auto items = std::make_shared<std::unordered_map<std::string, ItemInfo>>();
+    for (auto& item : FolderExceptionItems(folderEntryId)) {
+        auto id = item.entryId;
+        items->emplace(std::move(id), std::move(item));
+    }
+    kept = {folder, stamp, items};
+    return items;
 }
 
 void Store::Impl::KeepSeriesReach()

@@ -27,25 +27,27 @@ const store::RecurrencePattern* Prefetch::Pattern(const store::Store& store,
 const store::ItemInfo* Prefetch::ExceptionItem(const store::Store& store,
                                                const std::string& entryId) const
 {
-    if (!m_exceptionItems) {
-        auto items = Guard("RecurrencePattern", [&] {
-            if (!followsRows)
-                return store.FolderExceptionItems(folderEntryId);
-            // The modified occurrences the rows' patterns name, in one pass.
+    if (!m_exceptionItems)
+        m_exceptionItems = Guard("RecurrencePattern", [&] {
+            // The folder's series all read name its modified occurrences all: those the store
+            // keeps between reads as it keeps the patterns.
             Pattern(store, entryId);
+            if (!followsRows || m_patterns == store.CurrentFolderRecurrences(folderEntryId))
+                return store.KeptFolderExceptionItems(folderEntryId);
+            // The modified occurrences the rows' patterns name, in one pass.
             std::vector<std::string> ids;
             for (const auto& [series, pattern] : *m_patterns)
                 for (const auto& e : pattern.exceptions)
                     if (!e.itemEntryId.empty())
                         ids.push_back(e.itemEntryId);
-            return store.FindItems(ids);
+            auto items = std::make_shared<std::unordered_map<std::string, store::ItemInfo>>();
+            for (auto& item : store.FindItems(ids)) {
+                auto id = item.entryId;
+                items->emplace(std::move(id), std::move(item));
+            }
+            return std::shared_ptr<const std::unordered_map<std::string, store::ItemInfo>>(
+                std::move(items));
         });
-        m_exceptionItems.emplace();
-        for (auto& item : items) {
-            auto id = item.entryId;
-            m_exceptionItems->emplace(std::move(id), std::move(item));
-        }
-    }
     const auto it = m_exceptionItems->find(entryId);
     return it == m_exceptionItems->end() ? nullptr : &it->second;
 }

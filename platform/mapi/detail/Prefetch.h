@@ -55,7 +55,8 @@ private:
     mutable std::optional<std::unordered_map<std::string, std::size_t>> m_rowOf;
     mutable std::shared_ptr<const std::unordered_map<std::string, store::RecurrencePattern>>
         m_patterns;
-    mutable std::optional<std::unordered_map<std::string, store::ItemInfo>> m_exceptionItems;
+    mutable std::shared_ptr<const std::unordered_map<std::string, store::ItemInfo>>
+        m_exceptionItems;
 };
 
 } // namespace platform::mapi::detail

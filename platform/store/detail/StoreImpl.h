@@ -48,11 +48,24 @@ struct Store::Impl
         std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>> patterns;
     };
     KeptPatterns keptPatterns;
+    /// A folder's exception items (modified occurrences) as last read, by entry id, with the
+    /// store's change stamp then.
+    struct KeptExceptionItems
+    {
+        std::int64_t folder = 0;
+        std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
+        std::shared_ptr<const std::unordered_map<std::string, ItemInfo>> items;
+    };
+    KeptExceptionItems keptExceptionItems;
+    /// The kept patterns of a folder when they are still those of the file, else null.
+    std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
+    CurrentPatterns(std::int64_t folder);
     /// What changes whenever the file's content does: SQLite's data_version (commits of every
     /// other connection, other programs' included) and the rows this connection changed.
     std::pair<std::int64_t, std::int64_t> ChangeStamp();
-    /// Whether a folder's series are better read whole than for `items` given items.
-    bool ReadsSeriesWhole(std::int64_t folder, std::size_t items);
+    /// Whether a folder's series are better read whole than for `items` given items: it holds
+    /// fewer than `share` times as many series.
+    bool ReadsSeriesWhole(std::int64_t folder, std::size_t items, std::size_t share = 1);
 
     /// The last folder row ItemFromRow named, with its entry id.
     mutable std::pair<std::int64_t, std::string> lastFolder{0, {}};

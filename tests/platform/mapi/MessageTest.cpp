@@ -384,6 +384,12 @@ TEST_F(MessageTest, RecurrencePatternAnswersOccurrencesAndExceptions)
     EXPECT_EQ(exceptions->Item(1)->OriginalDate(), Local(2026, 3, 9, 9));
     EXPECT_EQ(RaisedNumber([&] { exceptions->Item(1)->Item(); }), rt::errors::ObjectNotSet);
     EXPECT_FALSE(exceptions->Item(2)->Deleted());
+    // Its start and end are known before its item is made, and are what that item answers;
+    // a deleted one has neither.
+    EXPECT_EQ(exceptions->Item(2)->TryStart(), std::optional(Local(2026, 3, 12, 14)));
+    EXPECT_EQ(exceptions->Item(2)->TryEnd(), exceptions->Item(2)->Item()->TryEnd());
+    EXPECT_EQ(exceptions->Item(2)->Item(), exceptions->Item(2)->Item()) << "made once";
+    EXPECT_EQ(RaisedNumber([&] { exceptions->Item(1)->TryStart(); }), rt::errors::ObjectNotSet);
     EXPECT_EQ(exceptions->Item(2)->Item()->Start(), Local(2026, 3, 12, 14));
     EXPECT_EQ(exceptions->Item(2)->Item()->RecurrenceState(), 3);
 }

@@ -1330,6 +1330,43 @@ TEST_F(StoreTest, KeptSeriesFollowEveryChangeOfTheFile)
               store->FolderRecurrences(cal).at(series).exceptions.size());
 }
 
+// A folder's modified occurrences are kept beside its series under the same stamp of the file:
+// a change by this store or by another connection reads them anew, and the kept series are no
+// longer current after either.
+TEST_F(StoreTest, KeptExceptionItemsFollowEveryChangeOfTheFile)
+{
+    const auto file = Dir() / "x.db";
+    auto store = Store::Create(file, "X", StoreKind::UnicodePersonal);
+    StoreBuilder b(*store);
+    const auto cal = b.DefaultFolder(FolderRole::Calendar).entryId;
+    RecurrencePattern pattern;
+    pattern.type = RecurrenceType::Daily;
+    pattern.interval = 1;
+    pattern.startMinute = 9 * 60;
+    pattern.durationMinutes = 60;
+    pattern.patternStartDay = DayFromCivil({2024, 5, 6});
+    const auto series =
+        b.Appointment(cal, "Täglich", MakeLocalTime(2024, 5, 6, 9), MakeLocalTime(2024, 5, 6, 10))
+            .Recur(pattern)
+            .EntryId();
+    const auto moved = store->CreateExceptionItem(series);
+    const auto first = store->KeptFolderExceptionItems(cal);
+    ASSERT_EQ(first->count(moved.entryId), 1u);
+    EXPECT_EQ(store->KeptFolderExceptionItems(cal), first) << "read again without a change";
+    const auto patterns = store->KeptFolderRecurrences(cal);
+    EXPECT_EQ(store->CurrentFolderRecurrences(cal), patterns);
+
+    Exec(file, "UPDATE items SET message_class = 'IPM.Appointment.Verschoben' WHERE kind = 1");
+    EXPECT_EQ(store->CurrentFolderRecurrences(cal), nullptr) << "changed by another connection";
+    const auto other = store->KeptFolderExceptionItems(cal);
+    EXPECT_EQ(other->at(moved.entryId).messageClass, "IPM.Appointment.Verschoben");
+
+    store->ClearRecurrence(series); // by this store
+    EXPECT_EQ(store->KeptFolderExceptionItems(cal)->count(moved.entryId), 0u);
+    EXPECT_EQ(store->KeptFolderExceptionItems(cal)->size(),
+              store->FolderExceptionItems(cal).size());
+}
+
 // The reasons a damaged value or series date is refused with are said in the run's language,
 // and the error keeps its kind and cause.
 TEST_F(StoreTest, DamageIsToldInTheRunsLanguage)
