@@ -314,9 +314,12 @@ TEST_F(ExitMatrixRunTest, AStoreThatFailsIsToldByItsCauseAndEndsWithTheReadmesCo
 {
     ASSERT_EQ(Run("--lang en").exitCode, 0);
     const fs::path oStore = oRoot / "Kestrova" / "Tallyman" / "SampleProfile" / "store1.db";
-    // The reads of store1.db fail from its nOpen-th opening on, after nAfter good reads.
+    // The reads of store1.db fail from its nOpen-th opening on, after nAfter good reads. Under
+    // AddressSanitizer the shim stands before the sanitizer's runtime, which the runtime would
+    // refuse; the shim's calls still reach the runtime's own interceptors, which it finds next.
     const auto fnFailing = [](int nOpen, int nAfter, int nErrno) {
-        return std::string("LD_PRELOAD='" TV_FAILING_READS "' TV_FAIL_FILE=/store1.db ") +
+        return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" "
+                           "LD_PRELOAD='" TV_FAILING_READS "' TV_FAIL_FILE=/store1.db ") +
                "TV_FAIL_OPEN=" + std::to_string(nOpen) +
                " TV_FAIL_AFTER=" + std::to_string(nAfter) +
                " TV_FAIL_ERRNO=" + std::to_string(nErrno) + " ";
