@@ -1289,24 +1289,41 @@ TEST_F(StoreTest, SeriesDatesReadInEveryWrittenFormAndRefuseDamage)
     }
 }
 
+// A new store file holding one daily series from 6 May 2024, 09:00 to 10:00, in its calendar.
+struct DailySeriesStore
+{
+    std::unique_ptr<Store> store;
+    std::string cal;
+    std::string series;
+    RecurrencePattern pattern;
+
+    explicit DailySeriesStore(const std::filesystem::path& file)
+        : store(Store::Create(file, file.stem().string(), StoreKind::UnicodePersonal))
+    {
+        StoreBuilder b(*store);
+        cal = b.DefaultFolder(FolderRole::Calendar).entryId;
+        pattern.type = RecurrenceType::Daily;
+        pattern.interval = 1;
+        pattern.startMinute = 9 * 60;
+        pattern.durationMinutes = 60;
+        pattern.patternStartDay = DayFromCivil({2024, 5, 6});
+        series = b.Appointment(cal, "Täglich", MakeLocalTime(2024, 5, 6, 9),
+                               MakeLocalTime(2024, 5, 6, 10))
+                     .Recur(pattern)
+                     .EntryId();
+    }
+};
+
 // A folder's series read whole are kept while the file stays as it was, and read anew after
 // any change: by this store, by another connection to the file, or to the series' exceptions.
 TEST_F(StoreTest, KeptSeriesFollowEveryChangeOfTheFile)
 {
     const auto file = Dir() / "k.db";
-    auto store = Store::Create(file, "K", StoreKind::UnicodePersonal);
-    StoreBuilder b(*store);
-    const auto cal = b.DefaultFolder(FolderRole::Calendar).entryId;
-    RecurrencePattern pattern;
-    pattern.type = RecurrenceType::Daily;
-    pattern.interval = 1;
-    pattern.startMinute = 9 * 60;
-    pattern.durationMinutes = 60;
-    pattern.patternStartDay = DayFromCivil({2024, 5, 6});
-    const auto series =
-        b.Appointment(cal, "Täglich", MakeLocalTime(2024, 5, 6, 9), MakeLocalTime(2024, 5, 6, 10))
-            .Recur(pattern)
-            .EntryId();
+    DailySeriesStore made(file);
+    auto& store = made.store;
+    const auto& cal = made.cal;
+    const auto& series = made.series;
+    auto& pattern = made.pattern;
     const auto first = store->KeptFolderRecurrences(cal);
     ASSERT_EQ(first->count(series), 1u);
     EXPECT_EQ(store->KeptFolderRecurrences(cal), first) << "read again without a change";
@@ -1336,19 +1353,10 @@ TEST_F(StoreTest, KeptSeriesFollowEveryChangeOfTheFile)
 TEST_F(StoreTest, KeptExceptionItemsFollowEveryChangeOfTheFile)
 {
     const auto file = Dir() / "x.db";
-    auto store = Store::Create(file, "X", StoreKind::UnicodePersonal);
-    StoreBuilder b(*store);
-    const auto cal = b.DefaultFolder(FolderRole::Calendar).entryId;
-    RecurrencePattern pattern;
-    pattern.type = RecurrenceType::Daily;
-    pattern.interval = 1;
-    pattern.startMinute = 9 * 60;
-    pattern.durationMinutes = 60;
-    pattern.patternStartDay = DayFromCivil({2024, 5, 6});
-    const auto series =
-        b.Appointment(cal, "Täglich", MakeLocalTime(2024, 5, 6, 9), MakeLocalTime(2024, 5, 6, 10))
-            .Recur(pattern)
-            .EntryId();
+    DailySeriesStore made(file);
+    auto& store = made.store;
+    const auto& cal = made.cal;
+    const auto& series = made.series;
     const auto moved = store->CreateExceptionItem(series);
     const auto first = store->KeptFolderExceptionItems(cal);
     ASSERT_EQ(first->count(moved.entryId), 1u);
