@@ -15,6 +15,7 @@
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ResumeNext.h"
+#include "platform/runtime/TimeZone.h"
 
 namespace rt = platform::runtime;
 
@@ -60,6 +61,8 @@ void Application::Initialize(std::shared_ptr<platform::outlook::Application> olA
 void Application::ReadRecords(FolderDataList& FolderDataList)
 {
     common::Rethrowing("Application", "ReadRecords", [&] {
+        // Every time of the read is shown on the clock it began on.
+        const rt::ProcessZoneHold oZone;
         if (m_oFolder)
             m_oFolder->ReadItems(FolderDataList, m_oRecords);
     });

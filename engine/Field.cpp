@@ -50,10 +50,10 @@ void Field::Init(const std::string& sKey, std::int32_t lPropTag, PT_PROPERTY_TYP
         new Definition{sKey, lMapiPropType, lID, sGUID, sName, lMappingValue}));
 }
 
-const Field::Definition& Field::Def() const
+const Field::Definition& Field::NoDefinition()
 {
     static const Definition kNone;
-    return m_def.get() ? *m_def.get() : kNone;
+    return kNone;
 }
 
 std::shared_ptr<Field> Field::CloneField() const

@@ -82,7 +82,9 @@ private:
     private:
         const Definition* m_pDef = nullptr;
     };
-    const Definition& Def() const;
+    const Definition& Def() const { return m_def.get() ? *m_def.get() : NoDefinition(); }
+    /// The definition of a field that was never initialised.
+    static const Definition& NoDefinition();
 
     bool m_bInitialise = true;
     std::int32_t m_lPR = 0;

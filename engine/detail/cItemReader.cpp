@@ -86,6 +86,7 @@ void cItemReader::Release()
     m_oItems.reset();
     m_oFolder.reset();
     m_oStore.reset();
+    m_aColumns.clear();
 }
 
 std::int32_t cItemReader::NamedTag(const std::shared_ptr<mapi::Message>& oItem, const char* sGuid,
@@ -193,6 +194,9 @@ void cItemReader::LoopItems()
 {
     common::Rethrowing(ClassName(), "LoopItems", [&] {
         m_lItemCount = m_oItems->Count();
+        m_aColumns.clear();
+        for (long i = 1; i <= m_oRecords->FieldCount(); ++i)
+            m_aColumns.push_back(m_oRecords->FieldItem(i));
         // One record a row at least: the list grows once, not by doubling through a large read.
         m_oRecords->ReserveMore(m_lItemCount);
         ForEachChunk(m_lItemCount, m_oOptions->ChunkSize,
@@ -211,7 +215,8 @@ rt::Variant cItemReader::PropertyValue(const mapi::Message& oItem, const Field& 
     return v;
 }
 
-std::optional<rt::Variant> cItemReader::SharedValue(const mapi::Message& oItem, long lCode) const
+std::optional<rt::Variant> cItemReader::SharedCodeValue(const mapi::Message& oItem,
+                                                        long lCode) const
 {
     switch (lCode) {
     case 1:
@@ -253,11 +258,16 @@ void cItemReader::AppendRecord(const mapi::Message& oItem, long lClass,
                                const std::function<rt::Variant(const Field&)>& fnValue)
 {
     const long lCount = m_oRecords->FieldCount();
+    if (static_cast<std::size_t>(lCount) != m_aColumns.size()) {
+        m_aColumns.clear();
+        for (long i = 1; i <= lCount; ++i)
+            m_aColumns.push_back(m_oRecords->FieldItem(i));
+    }
     auto slot = m_oArena.Next(static_cast<std::size_t>(lCount));
     for (long i = 0; i < lCount; ++i) {
         // A copy of the column (as CloneField makes it) with the value read.
         auto& oCopy = slot.fields[i];
-        m_oRecords->FieldItem(i + 1)->CloneInto(oCopy);
+        m_aColumns[static_cast<std::size_t>(i)]->CloneInto(oCopy);
         oCopy.SetFieldValue(fnValue(static_cast<const Field&>(oCopy)));
     }
     auto& oRecord = *slot.record;

@@ -86,7 +86,15 @@ protected:
     /// The value of the codes every reader shares: 1 folder name, 9 mailbox owner, 10 creator,
     /// 11 last modifier; nullopt for other codes.
     std::optional<platform::runtime::Variant> SharedValue(const platform::mapi::Message& oItem,
-                                                          long lCode) const;
+                                                          long lCode) const
+    {
+        // Asked for every field of every record: the other codes answer without a call.
+        if (lCode != 1 && (lCode < 9 || lCode > 11))
+            return std::nullopt;
+        return SharedCodeValue(oItem, lCode);
+    }
+    std::optional<platform::runtime::Variant> SharedCodeValue(const platform::mapi::Message& oItem,
+                                                              long lCode) const;
     /// A local date from a UTC property value (Empty and non-dates give the zero date).
     platform::runtime::Date ToLocal(const platform::runtime::Variant& vUtc) const;
     /// The local date of an item's PT_SYSTIME property, as ToLocal of its value.
@@ -125,6 +133,9 @@ private:
     std::shared_ptr<Record> m_oLastRecord;
     /// The folder's store identifier, one text for all its records.
     std::shared_ptr<const std::string> m_pStoreID;
+    /// The columns of the read, taken from the records once per folder rather than once per
+    /// field of every record.
+    std::vector<std::shared_ptr<Field>> m_aColumns;
     void LoopItems();
     std::optional<std::int32_t> TableColumn(const Field& oField) const;
     void SetPropertyTags(const std::shared_ptr<platform::mapi::Message>& oFirst);

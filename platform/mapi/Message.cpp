@@ -145,6 +145,12 @@ constexpr store::PropTag kBodyFormatTag = 0x59090003; // PR_MSG_EDITOR_FORMAT
 
 Message::Message(std::shared_ptr<detail::MessageData> data) : m_data(std::move(data)) {}
 
+Message::Message(std::shared_ptr<detail::MessageData> data, ItemKind kind,
+                 std::uint64_t generation)
+    : m_data(std::move(data)), m_kind(kind), m_kindGeneration(generation), m_kindKnown(true)
+{
+}
+
 Message::~Message() = default;
 
 ItemKind Message::Kind() const
@@ -209,8 +215,8 @@ runtime::Variant Message::Fields(std::int32_t tag) const
 {
     if (tag == 0)
         return {};
-    const auto value = m_data->Get(static_cast<store::PropTag>(tag));
-    return value ? detail::ToVariant(*value) : runtime::Variant{};
+    auto value = m_data->Get(static_cast<store::PropTag>(tag));
+    return value ? detail::ToVariant(std::move(*value)) : runtime::Variant{};
 }
 
 std::optional<runtime::Date> Message::LocalTimeField(std::int32_t tag) const
@@ -398,7 +404,7 @@ std::shared_ptr<RecurrencePattern> Message::GetRecurrencePattern()
     if (info.kind == store::ItemKind::Exception)
         return std::make_shared<RecurrencePattern>(std::make_shared<detail::MessageData>(
             m_data->Context(), m_data->StoreId(), info.ownerEntryId));
-    return std::make_shared<RecurrencePattern>(m_data);
+    return std::make_shared<RecurrencePattern>(m_data, Kind(), m_kindGeneration);
 }
 
 // -- Tasks -------------------------------------------------------------------------------------

@@ -44,6 +44,9 @@ class Message : public runtime::Object, public std::enable_shared_from_this<Mess
 public:
     /// Internal: made by collections, sessions and patterns.
     explicit Message(std::shared_ptr<detail::MessageData> data);
+    /// Internal: an item whose kind is known as of a generation of the library's changes (an
+    /// occurrence has its series' class, so its series' kind).
+    Message(std::shared_ptr<detail::MessageData> data, ItemKind kind, std::uint64_t generation);
     ~Message() override;
     /// The client's type name of the item: "MailItem", "AppointmentItem", "TaskItem",
     /// "JournalItem", "ContactItem", "NoteItem", "PostItem" (else "MailItem").

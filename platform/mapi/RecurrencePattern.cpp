@@ -16,6 +16,9 @@ struct RecurrencePattern::Impl
 {
     store::RecurrencePattern pattern;
     store::SeriesClock clock;
+    /// The master's kind, when known, and the generation it holds for.
+    std::optional<ItemKind> masterKind;
+    std::uint64_t kindGeneration = 0;
 };
 
 RecurrencePattern::RecurrencePattern(std::shared_ptr<detail::MessageData> master)
@@ -27,6 +30,14 @@ RecurrencePattern::RecurrencePattern(std::shared_ptr<detail::MessageData> master
                        "The item does not recur.");
     m_impl->pattern = *pattern;
     m_impl->clock = store::SeriesClock(pattern->timeZone);
+}
+
+RecurrencePattern::RecurrencePattern(std::shared_ptr<detail::MessageData> master,
+                                     ItemKind masterKind, std::uint64_t generation)
+    : RecurrencePattern(std::move(master))
+{
+    m_impl->masterKind = masterKind;
+    m_impl->kindGeneration = generation;
 }
 
 RecurrencePattern::~RecurrencePattern() = default;
@@ -149,7 +160,13 @@ std::shared_ptr<Message> RecurrencePattern::TryGetOccurrence(runtime::Date date)
     // Through the occurrence's instant also on the process's own clock: a time the zone
     // skips shows as the time it has.
     *occurrence = m_impl->clock.ToLocal(std::move(*occurrence));
-    return std::make_shared<Message>(m_master->OccurrenceView(*occurrence));
+    auto view = m_master->OccurrenceView(*occurrence);
+    // A walk makes one item for every occurrence it shows: each takes its series' kind rather
+    // than working it out from the class again.
+    if (m_impl->masterKind && m_impl->kindGeneration == m_master->Context()->Generation())
+        return std::make_shared<Message>(std::move(view), *m_impl->masterKind,
+                                         m_impl->kindGeneration);
+    return std::make_shared<Message>(std::move(view));
 }
 
 runtime::Date RecurrencePattern::ToPatternTime(runtime::Date localTime) const

@@ -3,6 +3,7 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@ namespace detail {
 class MessageData;
 }
 class Message;
+enum class ItemKind;
 class RecurrenceExceptions;
 
 /// The recurrence pattern of a recurring appointment or task, as the client reports it. Yearly
@@ -30,6 +32,10 @@ class RecurrencePattern : public runtime::Object
 public:
     /// Internal: made by Message for its master.
     explicit RecurrencePattern(std::shared_ptr<detail::MessageData> master);
+    /// Internal: as above, for a master whose kind is known as of a generation of the
+    /// library's changes; its occurrences are of that kind while nothing changed since.
+    RecurrencePattern(std::shared_ptr<detail::MessageData> master, ItemKind masterKind,
+                      std::uint64_t generation);
     ~RecurrencePattern() override;
     std::string TypeName() const override { return "RecurrencePattern"; }
 

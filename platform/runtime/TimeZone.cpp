@@ -440,8 +440,14 @@ std::string NameOfSetting(const std::optional<std::string>& tz)
     return name;
 }
 
+// The zone the outermost ProcessZoneHold of this thread found; null while none lives.
+thread_local const TzZone* tHeldZone = nullptr;
+thread_local int tHolds = 0;
+
 const TzZone& ProcessTzZone()
 {
+    if (tHeldZone != nullptr)
+        return *tHeldZone;
     thread_local LastForSetting<const TzZone*> last;
     const ZoneSetting setting = ReadZoneSetting();
     if (last.Holds(setting))
@@ -461,6 +467,19 @@ const TzZone& ProcessTzZone()
 const TimeZone& ProcessZone()
 {
     return *ProcessTzZone().zone;
+}
+
+ProcessZoneHold::ProcessZoneHold()
+{
+    if (tHolds == 0)
+        tHeldZone = &ProcessTzZone();
+    ++tHolds;
+}
+
+ProcessZoneHold::~ProcessZoneHold()
+{
+    if (--tHolds == 0)
+        tHeldZone = nullptr;
 }
 
 const TimeZone* FindZone(std::string_view name)

@@ -51,8 +51,22 @@ public:
 /// text that no zone file holds ("CET-1CEST,M3.5.0,M10.5.0/3") is read as the C library reads
 /// it. A zone that cannot be found (a name the zone data lacks, a zone file that cannot be
 /// read, an /etc/localtime that names a missing zone) is read as UTC and noted as a
-/// MissingZone. TZ and TZDIR are looked at on every call, so a change takes effect at once.
+/// MissingZone. TZ and TZDIR are looked at on every call, so a change takes effect at once,
+/// but while this thread holds a ProcessZoneHold.
 const TimeZone& ProcessZone();
+
+/// While one lives, its thread's ProcessZone is the zone it found when it was made (the
+/// outermost hold's): a read converts every time it shows through the process's zone, and all
+/// of them stand on the one clock the read began on, even should TZ change meanwhile. Looking
+/// at TZ and TZDIR again for every time cost a read a good part of its time.
+class ProcessZoneHold
+{
+public:
+    ProcessZoneHold();
+    ~ProcessZoneHold();
+    ProcessZoneHold(const ProcessZoneHold&) = delete;
+    ProcessZoneHold& operator=(const ProcessZoneHold&) = delete;
+};
 
 /// A zone of the system's zone data by its name ("Europe/Berlin", "Asia/Calcutta"); nullptr
 /// when the zone data holds no such zone. Only names inside the zone data count: an absolute

@@ -83,9 +83,9 @@ const store::RecurrencePattern* MessageData::Recurrence() const
     if (m_ownItem)
         return nullptr; // a modified occurrence's own item is no series
     if (const auto* prefetch = ValidPrefetch())
-        return prefetch->Pattern(Store(), m_entryId);
+        return prefetch->Pattern(Store(), EntryId());
     if (!m_pattern || m_patternGeneration != m_context->Generation()) {
-        m_pattern = Guard("RecurrencePattern", [&] { return Store().GetRecurrence(m_entryId); });
+        m_pattern = Guard("RecurrencePattern", [&] { return Store().GetRecurrence(EntryId()); });
         m_patternGeneration = m_context->Generation();
     }
     return *m_pattern ? &**m_pattern : nullptr;
@@ -95,7 +95,7 @@ store::Store& MessageData::Store() const
 {
     // The context keeps its stores for its whole life.
     if (m_store == nullptr)
-        m_store = &m_context->GetStore(m_storeId);
+        m_store = &m_context->GetStore(StoreId());
     return *m_store;
 }
 
@@ -111,7 +111,7 @@ store::ItemInfo MessageData::Info() const
         return *m_ownItem;
     if (const auto* row = PrefetchedRow())
         return row->item;
-    return Guard("Message", [&] { return Store().GetItem(m_entryId); });
+    return Guard("Message", [&] { return Store().GetItem(EntryId()); });
 }
 
 Prefetch::OccurrenceTags MessageData::OccurrenceTags() const
@@ -171,7 +171,7 @@ std::optional<store::PropValue> MessageData::Get(store::PropTag tag) const
     }
     // A modified occurrence answers what its own item carries; everything else is the
     // series' own value, as the client shows it.
-    if (m_series && m_entryId != m_series->EntryId()) {
+    if (m_series && !m_idsOfSeries) {
         if (auto own = StoredValue(tag))
             return own;
         return m_series->Get(tag);
@@ -204,7 +204,7 @@ std::optional<store::PropValue> MessageData::StoredValue(store::PropTag tag) con
     // the computed ones (entry ids, class, attachments) come from the store.
     if (m_ownItem && ValidPrefetch() && !IsComputedId(id)) {
         if (!m_ownProps)
-            m_ownProps = Guard("Message.Fields", [&] { return Store().ItemProperties(m_entryId); });
+            m_ownProps = Guard("Message.Fields", [&] { return Store().ItemProperties(EntryId()); });
         for (const auto& [t, v] : *m_ownProps)
             if (t == tag || (anyType && store::PropIdOf(t) == id))
                 return v;
@@ -218,8 +218,8 @@ std::optional<store::PropValue> MessageData::StoredValue(store::PropTag tag) con
     }
     return Guard("Message.Fields", [&]() -> std::optional<store::PropValue> {
         if (!anyType)
-            return Store().GetItemProperty(m_entryId, tag);
-        for (const auto& [t, v] : Store().ItemProperties(m_entryId))
+            return Store().GetItemProperty(EntryId(), tag);
+        for (const auto& [t, v] : Store().ItemProperties(EntryId()))
             if (store::PropIdOf(t) == id)
                 return v;
         return std::nullopt;
@@ -256,7 +256,7 @@ void MessageData::Set(store::PropTag tag, const store::PropValue& value)
             SetMessageClass(*text);
         return;
     }
-    Guard("Message.Fields", [&] { Store().SetItemProperty(m_entryId, tag, value); });
+    Guard("Message.Fields", [&] { Store().SetItemProperty(EntryId(), tag, value); });
 }
 
 void MessageData::SetNamed(const char* set, long lid, const store::PropValue& value)
@@ -273,7 +273,7 @@ void MessageData::Remove(store::PropTag tag)
         m_pending.erase(tag);
         return;
     }
-    Guard("Message.Fields", [&] { Store().DeleteItemProperty(m_entryId, tag); });
+    Guard("Message.Fields", [&] { Store().DeleteItemProperty(EntryId(), tag); });
 }
 
 void MessageData::SetMessageClass(const std::string& messageClass)
@@ -283,14 +283,14 @@ void MessageData::SetMessageClass(const std::string& messageClass)
         m_messageClass = messageClass;
         return;
     }
-    Guard("Message", [&] { Store().SetMessageClass(m_entryId, messageClass); });
+    Guard("Message", [&] { Store().SetMessageClass(EntryId(), messageClass); });
 }
 
 std::vector<store::Recipient> MessageData::Recipients() const
 {
     if (IsNew())
         return m_recipients;
-    return Guard("Recipients", [&] { return Store().Recipients(m_entryId); });
+    return Guard("Recipients", [&] { return Store().Recipients(EntryId()); });
 }
 
 void MessageData::AddRecipient(const store::Recipient& recipient)
@@ -299,7 +299,7 @@ void MessageData::AddRecipient(const store::Recipient& recipient)
         m_recipients.push_back(recipient);
         return;
     }
-    Guard("Recipients.Add", [&] { Store().AddRecipient(m_entryId, recipient); });
+    Guard("Recipients.Add", [&] { Store().AddRecipient(EntryId(), recipient); });
 }
 
 void MessageData::SetRecipient(std::size_t row, const store::Recipient& recipient)
@@ -308,7 +308,7 @@ void MessageData::SetRecipient(std::size_t row, const store::Recipient& recipien
         m_recipients.at(row) = recipient;
         return;
     }
-    Guard("Recipient", [&] { Store().SetRecipient(m_entryId, row, recipient); });
+    Guard("Recipient", [&] { Store().SetRecipient(EntryId(), row, recipient); });
 }
 
 void MessageData::RemoveRecipient(std::size_t row)
@@ -319,13 +319,13 @@ void MessageData::RemoveRecipient(std::size_t row)
     }
     Guard("Recipients.Remove", [&] {
         auto& st = Store();
-        auto recipients = st.Recipients(m_entryId);
+        auto recipients = st.Recipients(EntryId());
         recipients.erase(recipients.begin() + static_cast<std::ptrdiff_t>(row));
         // The store keeps the rows in order: the others are written again after the gap.
         auto transaction = st.BeginTransaction();
-        st.ClearRecipients(m_entryId);
+        st.ClearRecipients(EntryId());
         for (const auto& r : recipients)
-            st.AddRecipient(m_entryId, r);
+            st.AddRecipient(EntryId(), r);
         transaction.Commit();
     });
 }
@@ -334,7 +334,7 @@ std::vector<store::Attachment> MessageData::Attachments() const
 {
     if (IsNew())
         return m_attachments;
-    return Guard("Attachments", [&] { return Store().Attachments(m_entryId); });
+    return Guard("Attachments", [&] { return Store().Attachments(EntryId()); });
 }
 
 void MessageData::AddAttachment(const std::string& fileName, std::vector<std::uint8_t> data,
@@ -351,7 +351,7 @@ void MessageData::AddAttachment(const std::string& fileName, std::vector<std::ui
         return;
     }
     Guard("Attachments.Add",
-          [&] { Store().AddFileAttachment(m_entryId, fileName, data, position, displayName); });
+          [&] { Store().AddFileAttachment(EntryId(), fileName, data, position, displayName); });
 }
 
 void MessageData::Write()
@@ -387,18 +387,18 @@ std::shared_ptr<MessageData> MessageData::MoveTo(const std::string& storeId,
         m_store = &target;
         m_folderEntryId = folderEntryId;
         Write();
-        return std::make_shared<MessageData>(m_context, m_storeId, m_entryId);
+        return std::make_shared<MessageData>(m_context, StoreId(), EntryId());
     }
     if (&target == &Store()) {
-        Guard("Message.Move", [&] { Store().MoveItem(m_entryId, folderEntryId); });
-        return std::make_shared<MessageData>(m_context, m_storeId, m_entryId);
+        Guard("Message.Move", [&] { Store().MoveItem(EntryId(), folderEntryId); });
+        return std::make_shared<MessageData>(m_context, StoreId(), EntryId());
     }
     // Across stores: copy into the target store under its own named-property ids, then
     // remove the item from its old store.
     auto copy = NewItem(m_context, storeId, folderEntryId, Info().messageClass);
     Guard("Message.Move", [&] {
         auto& source = Store();
-        for (const auto& [tag, value] : source.ItemProperties(m_entryId)) {
+        for (const auto& [tag, value] : source.ItemProperties(EntryId())) {
             auto newTag = tag;
             if (store::PropIdOf(tag) >= 0x8000) {
                 auto name = source.GetNameFromId(store::PropIdOf(tag));
@@ -409,8 +409,8 @@ std::shared_ptr<MessageData> MessageData::MoveTo(const std::string& storeId,
             }
             copy->m_pending[newTag] = value;
         }
-        copy->m_recipients = source.Recipients(m_entryId);
-        copy->m_attachments = source.Attachments(m_entryId);
+        copy->m_recipients = source.Recipients(EntryId());
+        copy->m_attachments = source.Attachments(EntryId());
     });
     copy->Write();
     Delete();
@@ -422,30 +422,33 @@ void MessageData::Delete()
     m_context->Touch();
     if (IsNew())
         return;
-    Guard("Message.Delete", [&] { Store().DeleteItem(m_entryId); });
+    Guard("Message.Delete", [&] { Store().DeleteItem(EntryId()); });
 }
 
 std::shared_ptr<MessageData> MessageData::OccurrenceView(const store::Occurrence& occurrence) const
 {
     // A modified occurrence shows its own item's properties where that item is of the
     // series' class; otherwise the series' properties with the occurrence's times.
-    std::string entryId = m_entryId;
+    const std::string* ownEntryId = nullptr;
     const store::ItemInfo* ownItem = nullptr;
+    std::optional<store::ItemInfo> found;
     if (!occurrence.itemEntryId.empty()) {
         if (const auto* prefetch = ValidPrefetch()) {
             ownItem = prefetch->ExceptionItem(Store(), occurrence.itemEntryId);
             if (ownItem && ownItem->messageClass == MessageClass())
-                entryId = ownItem->entryId;
+                ownEntryId = &ownItem->entryId;
             else
                 ownItem = nullptr;
         } else {
-            const auto own = Guard("RecurrencePattern",
-                                   [&] { return Store().FindItem(occurrence.itemEntryId); });
-            if (own && own->messageClass == MessageClass())
-                entryId = own->entryId;
+            found = Guard("RecurrencePattern",
+                          [&] { return Store().FindItem(occurrence.itemEntryId); });
+            if (found && found->messageClass == MessageClass())
+                ownEntryId = &found->entryId;
         }
     }
-    auto view = std::make_shared<MessageData>(m_context, m_storeId, entryId);
+    auto view = std::make_shared<MessageData>(m_context, ownEntryId ? StoreId() : std::string(),
+                                              ownEntryId ? *ownEntryId : std::string());
+    view->m_store = m_store;
     if (ownItem) {
         view->m_prefetch = m_prefetch;
         view->m_ownItem = ownItem;
@@ -454,8 +457,9 @@ std::shared_ptr<MessageData> MessageData::OccurrenceView(const store::Occurrence
     auto self = weak_from_this().lock();
     view->m_series = self ? std::shared_ptr<const MessageData>(std::move(self))
                           : std::make_shared<MessageData>(*this);
-    if (entryId == m_entryId) {
+    if (!ownEntryId) {
         // A plain occurrence is the series' row: it reads what the series has read.
+        view->m_idsOfSeries = true;
         view->m_prefetch = m_prefetch;
         view->m_prefetchRow = m_prefetchRow;
     }

@@ -31,10 +31,10 @@ public:
                                                 std::string messageClass);
 
     const std::shared_ptr<detail::Context>& Context() const { return m_context; }
-    const std::string& StoreId() const { return m_storeId; }
+    const std::string& StoreId() const { return m_idsOfSeries ? m_series->StoreId() : m_storeId; }
     /// "" while not written.
-    const std::string& EntryId() const { return m_entryId; }
-    bool IsNew() const { return m_entryId.empty(); }
+    const std::string& EntryId() const { return m_idsOfSeries ? m_series->EntryId() : m_entryId; }
+    bool IsNew() const { return EntryId().empty(); }
     store::Store& Store() const;
     /// The store that names its named properties (its own).
     store::Store& NamingStore() const { return Store(); }
@@ -100,6 +100,9 @@ private:
     std::optional<store::Occurrence> m_occurrence;
     /// An occurrence's series: what a modified occurrence does not override comes from it.
     std::shared_ptr<const MessageData> m_series;
+    /// A plain occurrence is its series' item: it answers the series' ids rather than keeping
+    /// copies of its own (a read makes one view for every occurrence it shows).
+    bool m_idsOfSeries = false;
     std::shared_ptr<const Prefetch> m_prefetch;
     std::size_t m_prefetchRow = 0;
     /// A modified occurrence's own item as the read found it (within m_prefetch); else null.

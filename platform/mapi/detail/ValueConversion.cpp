@@ -163,6 +163,13 @@ runtime::Variant ToVariant(const store::PropValue& value)
         value);
 }
 
+runtime::Variant ToVariant(store::PropValue&& value)
+{
+    if (auto* text = std::get_if<std::string>(&value))
+        return runtime::Variant(std::move(*text));
+    return ToVariant(static_cast<const store::PropValue&>(value));
+}
+
 std::optional<store::PropValue> ToPropValue(const runtime::Variant& value)
 {
     if (const auto* x = value.Get<bool>())

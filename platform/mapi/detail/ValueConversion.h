@@ -11,6 +11,8 @@ namespace platform::mapi::detail {
 /// A stored value as the library hands it out: Long, Double, Boolean, Currency, Date (UTC for
 /// PT_SYSTIME), String, binary as upper-case hex text, lists as 0-based arrays of Strings.
 runtime::Variant ToVariant(const store::PropValue& value);
+/// As above, taking the text of a string value rather than copying it.
+runtime::Variant ToVariant(store::PropValue&& value);
 
 /// A caller's value in the store's form, by its own kind: whole numbers as Long, Single and
 /// Double as Double, Boolean, Currency, Date (taken as UTC), String, arrays of texts as lists.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::runtime::test {
@@ -195,6 +196,30 @@ TEST_F(TimeZoneTest, AChangeOfTzTakesEffectAtOnce)
         setenv("TZ", c.tz, 1);
         EXPECT_EQ(ProcessZone().OffsetAt(summer2026), c.offset) << c.tz;
     }
+}
+
+TEST_F(TimeZoneTest, WhileAHoldLivesTheZoneItFoundStaysAndAfterItTzCountsAgain)
+{
+    const std::int64_t summer2026 = 1783080000; // 2026-07-03 12:00 UTC
+    Tz("Asia/Tokyo");
+    {
+        const ProcessZoneHold outer;
+        setenv("TZ", "America/Mexico_City", 1);
+        EXPECT_EQ(ProcessZone().OffsetAt(summer2026), 32400);
+        {
+            // An inner hold keeps the outer one's zone, and its end does not end the outer.
+            const ProcessZoneHold inner;
+            EXPECT_EQ(ProcessZone().OffsetAt(summer2026), 32400);
+        }
+        EXPECT_EQ(ProcessZone().OffsetAt(summer2026), 32400);
+    }
+    EXPECT_EQ(ProcessZone().OffsetAt(summer2026), -21600);
+    // A hold made on another thread leaves this one's zone alone.
+    std::thread([] {
+        const ProcessZoneHold other;
+        setenv("TZ", "Europe/Berlin", 1);
+    }).join();
+    EXPECT_EQ(ProcessZone().OffsetAt(summer2026), 7200);
 }
 
 TEST_F(TimeZoneTest, NowIsTheWallClockOfTheProcesssZone)
