@@ -91,6 +91,10 @@ RecurrenceHelper::GetOccurences(rt::Date FromDate, rt::Date ToDate,
         // then skips from the calendar's end.
         m_dtPatternFrom = WithinCalendar(m_oPattern->TryToPatternTime(FromDate), FromDate);
         m_dtWindowEnd = DayAt(ToDate, 23, 59, 59);
+        m_dWindowEndSeconds = Seconds(m_dtWindowEnd);
+        m_dFromSeconds = Seconds(m_dtFromDate);
+        m_dZeroSeconds = Seconds(rt::Date());
+        m_lPatternEndDay = m_dtPatternEnd.DayNumber();
         m_lDateField = DateField;
         nLine = 5;
         if (!m_bIsTask) {
@@ -129,7 +133,7 @@ RecurrenceHelper::GetOccurences(rt::Date FromDate, rt::Date ToDate,
 
 int RecurrenceHelper::CandidateState(rt::Date d) const
 {
-    if (!m_bNoEndDate && d.DayNumber() > m_dtPatternEnd.DayNumber())
+    if (!m_bNoEndDate && d.DayNumber() > m_lPatternEndDay)
         return -1;
     // The candidate is a time of the pattern's clock; the window holds local instants. A
     // candidate that local time cannot show lies beyond the calendar's end here (a series
@@ -151,11 +155,12 @@ int RecurrenceHelper::WindowState(rt::Date start, const std::optional<rt::Date>&
 {
     // A candidate after the window's end ends the walk whatever the date field: with a field
     // other than start or end the compare date below never passes the window's end.
-    if (Seconds(start) > Seconds(m_dtWindowEnd))
+    const double dStart = Seconds(start);
+    if (dStart > m_dWindowEndSeconds)
         return -1;
-    double dCompare = Seconds(rt::Date());
+    double dCompare = m_dZeroSeconds;
     if (m_lDateField == 2) {
-        dCompare = Seconds(start);
+        dCompare = dStart;
     } else if (m_lDateField == 4) {
         // An end that no date can show lies past the calendar's end (its start is inside it),
         // after every window.
@@ -163,9 +168,9 @@ int RecurrenceHelper::WindowState(rt::Date start, const std::optional<rt::Date>&
             return -1;
         dCompare = Seconds(*end);
     }
-    if (dCompare > Seconds(m_dtWindowEnd))
+    if (dCompare > m_dWindowEndSeconds)
         return -1;
-    return dCompare >= Seconds(m_dtFromDate) ? 1 : 0;
+    return dCompare >= m_dFromSeconds ? 1 : 0;
 }
 
 void RecurrenceHelper::Take(rt::Date d)

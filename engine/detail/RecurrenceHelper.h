@@ -3,6 +3,7 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +78,12 @@ private:
     platform::runtime::Date m_dtFromDate;
     platform::runtime::Date m_dtPatternFrom; ///< the window's start on the pattern's clock
     platform::runtime::Date m_dtWindowEnd;
+    /// The window's ends and the zero date in seconds, as every candidate is compared.
+    double m_dWindowEndSeconds = 0;
+    double m_dFromSeconds = 0;
+    double m_dZeroSeconds = 0;
+    /// The pattern's end day, as every candidate is compared.
+    std::int64_t m_lPatternEndDay = 0;
     platform::runtime::Date m_dtItemStart;
     long m_lDateField = 0;
 };

@@ -80,6 +80,7 @@ void Items::KeepRows(const std::shared_ptr<detail::Prefetch>& prefetch)
     m_entryIds.clear();
     m_listPrefetch = prefetch;
     m_prefetch = prefetch;
+    m_coveredBy = nullptr;
 }
 
 const std::string& Items::ListEntryId(std::size_t position) const
@@ -175,18 +176,23 @@ long Items::Count()
 
 std::shared_ptr<const detail::Prefetch> Items::CurrentPrefetch()
 {
+    const bool current = m_prefetch && m_prefetch->generation == m_context->Generation();
+    if (current && m_rawTable && m_coveredBy == m_prefetch.get() &&
+        m_rawTable->Columns() == m_coveredColumns)
+        return m_prefetch;
     const auto tags = ColumnTags();
     if (tags.empty())
         return nullptr;
-    if (m_prefetch && m_prefetch->generation == m_context->Generation() &&
-        m_prefetch->Covers(tags))
-        return m_prefetch;
-    // The columns changed after the list was read: one more pass answers them.
-    auto prefetch = NewPrefetch(tags);
-    prefetch->rows = detail::Guard("Items.Item", [&] {
-        return m_context->GetStore(m_storeId).ReadTable(m_entryId, prefetch->tags);
-    });
-    m_prefetch = std::move(prefetch);
+    if (!current || !m_prefetch->Covers(tags)) {
+        // The columns changed after the list was read: one more pass answers them.
+        auto prefetch = NewPrefetch(tags);
+        prefetch->rows = detail::Guard("Items.Item", [&] {
+            return m_context->GetStore(m_storeId).ReadTable(m_entryId, prefetch->tags);
+        });
+        m_prefetch = std::move(prefetch);
+    }
+    m_coveredColumns = m_rawTable->Columns();
+    m_coveredBy = m_prefetch.get();
     return m_prefetch;
 }
 

@@ -78,6 +78,10 @@ private:
     long m_next = 0;
     std::shared_ptr<Table> m_rawTable;
     std::shared_ptr<const detail::Prefetch> m_prefetch;
+    /// The table's columns m_prefetch was last found to answer, and which prefetch that was:
+    /// Item asks for every item, and the columns seldom change within a read.
+    std::vector<std::int32_t> m_coveredColumns;
+    const detail::Prefetch* m_coveredBy = nullptr;
     /// The read whose rows are the list (kept when later columns replace m_prefetch).
     std::shared_ptr<const detail::Prefetch> m_listPrefetch;
     /// Up to this position an unrestricted collection answers Item without its whole list.

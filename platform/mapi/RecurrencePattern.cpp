@@ -6,6 +6,7 @@
 #include "platform/mapi/detail/Context.h"
 #include "platform/mapi/detail/MessageData.h"
 #include "platform/mapi/detail/ValueConversion.h"
+#include "platform/mapi/detail/ViewPool.h"
 #include "platform/runtime/Error.h"
 #include "platform/store/RecurrencePattern.h"
 #include "platform/store/SeriesClock.h"
@@ -163,10 +164,11 @@ std::shared_ptr<Message> RecurrencePattern::TryGetOccurrence(runtime::Date date)
     auto view = m_master->OccurrenceView(*occurrence);
     // A walk makes one item for every occurrence it shows: each takes its series' kind rather
     // than working it out from the class again.
+    const detail::PooledAllocator<Message> pooled;
     if (m_impl->masterKind && m_impl->kindGeneration == m_master->Context()->Generation())
-        return std::make_shared<Message>(std::move(view), *m_impl->masterKind,
-                                         m_impl->kindGeneration);
-    return std::make_shared<Message>(std::move(view));
+        return std::allocate_shared<Message>(pooled, std::move(view), *m_impl->masterKind,
+                                             m_impl->kindGeneration);
+    return std::allocate_shared<Message>(pooled, std::move(view));
 }
 
 runtime::Date RecurrencePattern::ToPatternTime(runtime::Date localTime) const

@@ -27,20 +27,36 @@ struct LastZone
 
 thread_local LastZone tLast;
 
+// The stretches this thread's clocks found last, each for one series' zone and reader's zone:
+// a stretch belongs to the two zones alone, and a read makes a clock for each of its series,
+// most of them in the same zone and with times between the same few changes.
+struct KnownStretch
+{
+    const runtime::TimeZone* zone = nullptr;
+    const runtime::TimeZone* reader = nullptr;
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    std::int64_t shift = 0;
+};
+
+constexpr std::size_t kKnownStretches = 8;
+thread_local KnownStretch tStretches[kKnownStretches];
+thread_local std::size_t tNextStretch = 0;
+
 } // namespace
 
 SeriesClock::SeriesClock(std::string_view zone) : reader_(&runtime::ProcessZone())
 {
-    if (zone.empty())
-        return;
-    if (tLast.reader == reader_ && tLast.name == zone) {
-        zone_ = tLast.zone;
-    } else {
-        zone_ = runtime::FindZone(zone);
-        tLast = {reader_, std::string(zone), zone_};
+    if (!zone.empty()) {
+        if (tLast.reader == reader_ && tLast.name == zone) {
+            zone_ = tLast.zone;
+        } else {
+            zone_ = runtime::FindZone(zone);
+            tLast = {reader_, std::string(zone), zone_};
+        }
+        if (zone_ == nullptr)
+            runtime::NoteMissingSeriesZone(zone);
     }
-    if (zone_ == nullptr)
-        runtime::NoteMissingSeriesZone(zone);
 }
 
 namespace {
@@ -60,6 +76,14 @@ std::int64_t Plus(std::int64_t a, std::int64_t b)
 
 LocalTime SeriesClock::ToLocalOnce(LocalTime seriesTime) const
 {
+    for (const auto& known : tStretches)
+        if (known.reader == reader_ && known.zone == zone_ && known.from <= seriesTime.seconds &&
+            seriesTime.seconds < known.to) {
+            plainFrom_ = known.from;
+            plainTo_ = known.to;
+            plainShift_ = known.shift;
+            return {seriesTime.seconds + known.shift};
+        }
     // Also on the process's own clock the time goes through its instant: one that the zone
     // skips shows as the time the instant has (02:30 as 03:30), as in every other zone.
     const runtime::TimeZone& series = zone_ ? *zone_ : *reader_;
@@ -79,6 +103,7 @@ LocalTime SeriesClock::ToLocalOnce(LocalTime seriesTime) const
         plainFrom_ = from;
         plainTo_ = to;
         plainShift_ = local.seconds - seriesTime.seconds;
+        tStretches[tNextStretch++ % kKnownStretches] = {zone_, reader_, from, to, plainShift_};
     }
     return local;
 }

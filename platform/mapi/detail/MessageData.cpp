@@ -3,6 +3,7 @@
 #include "platform/mapi/Constants.h"
 #include "platform/mapi/detail/Context.h"
 #include "platform/mapi/detail/Prefetch.h"
+#include "platform/mapi/detail/ViewPool.h"
 #include "platform/runtime/Error.h"
 #include "platform/store/LocalTime.h"
 #include "platform/store/SeriesClock.h"
@@ -43,9 +44,10 @@ void MessageData::UsePrefetch(std::shared_ptr<const Prefetch> prefetch, std::siz
 
 const Prefetch* MessageData::ValidPrefetch() const
 {
-    if (!m_prefetch || m_prefetch->generation != m_context->Generation())
+    const Prefetch* prefetch = Prefetched();
+    if (prefetch == nullptr || prefetch->generation != Context()->Generation())
         return nullptr;
-    return m_prefetch.get();
+    return prefetch;
 }
 
 const store::TableRow* MessageData::PrefetchedRow() const
@@ -84,9 +86,9 @@ const store::RecurrencePattern* MessageData::Recurrence() const
         return nullptr; // a modified occurrence's own item is no series
     if (const auto* prefetch = ValidPrefetch())
         return prefetch->Pattern(Store(), EntryId());
-    if (!m_pattern || m_patternGeneration != m_context->Generation()) {
+    if (!m_pattern || m_patternGeneration != Context()->Generation()) {
         m_pattern = Guard("RecurrencePattern", [&] { return Store().GetRecurrence(EntryId()); });
-        m_patternGeneration = m_context->Generation();
+        m_patternGeneration = Context()->Generation();
     }
     return *m_pattern ? &**m_pattern : nullptr;
 }
@@ -95,7 +97,7 @@ store::Store& MessageData::Store() const
 {
     // The context keeps its stores for its whole life.
     if (m_store == nullptr)
-        m_store = &m_context->GetStore(StoreId());
+        m_store = &Context()->GetStore(StoreId());
     return *m_store;
 }
 
@@ -120,15 +122,15 @@ Prefetch::OccurrenceTags MessageData::OccurrenceTags() const
         auto& st = Store();
         Prefetch::OccurrenceTags t;
         t.apptStart =
-            m_context->NamedTag(st, PSETID_Appointment, LID_APPT_START, store::PT_SYSTIME);
-        t.commonStart = m_context->NamedTag(st, PSETID_Common, LID_COMMON_START, store::PT_SYSTIME);
-        t.apptEnd = m_context->NamedTag(st, PSETID_Appointment, LID_APPT_END, store::PT_SYSTIME);
-        t.commonEnd = m_context->NamedTag(st, PSETID_Common, LID_COMMON_END, store::PT_SYSTIME);
-        t.duration = m_context->NamedTag(st, PSETID_Appointment, LID_APPT_DURATION, store::PT_LONG);
+            Context()->NamedTag(st, PSETID_Appointment, LID_APPT_START, store::PT_SYSTIME);
+        t.commonStart = Context()->NamedTag(st, PSETID_Common, LID_COMMON_START, store::PT_SYSTIME);
+        t.apptEnd = Context()->NamedTag(st, PSETID_Appointment, LID_APPT_END, store::PT_SYSTIME);
+        t.commonEnd = Context()->NamedTag(st, PSETID_Common, LID_COMMON_END, store::PT_SYSTIME);
+        t.duration = Context()->NamedTag(st, PSETID_Appointment, LID_APPT_DURATION, store::PT_LONG);
         t.clipStart =
-            m_context->NamedTag(st, PSETID_Appointment, LID_APPT_CLIP_START, store::PT_SYSTIME);
+            Context()->NamedTag(st, PSETID_Appointment, LID_APPT_CLIP_START, store::PT_SYSTIME);
         t.clipEnd =
-            m_context->NamedTag(st, PSETID_Appointment, LID_APPT_CLIP_END, store::PT_SYSTIME);
+            Context()->NamedTag(st, PSETID_Appointment, LID_APPT_CLIP_END, store::PT_SYSTIME);
         return t;
     };
     // The tags are the same for every item of a read: found once.
@@ -211,7 +213,7 @@ std::optional<store::PropValue> MessageData::StoredValue(store::PropTag tag) con
         return std::nullopt;
     }
     if (const auto* row = anyType ? nullptr : PrefetchedRow()) {
-        const auto& tags = m_prefetch->tags;
+        const auto& tags = Prefetched()->tags;
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (tags[i] == tag)
                 return row->values[i];
@@ -229,7 +231,7 @@ std::optional<store::PropValue> MessageData::StoredValue(store::PropTag tag) con
 std::optional<store::PropValue> MessageData::GetNamed(const char* set, long lid,
                                                       std::uint16_t type) const
 {
-    const auto tag = m_context->NamedTag(Store(), set, lid, type);
+    const auto tag = Context()->NamedTag(Store(), set, lid, type);
     if (tag == 0)
         return std::nullopt;
     return Get(tag);
@@ -237,7 +239,7 @@ std::optional<store::PropValue> MessageData::GetNamed(const char* set, long lid,
 
 void MessageData::Set(store::PropTag tag, const store::PropValue& value)
 {
-    m_context->Touch();
+    Context()->Touch();
     tag = store::NormalizeTag(tag);
     if (IsNew()) {
         if (tag == static_cast<store::PropTag>(PR_MESSAGE_CLASS)) {
@@ -261,13 +263,13 @@ void MessageData::Set(store::PropTag tag, const store::PropValue& value)
 
 void MessageData::SetNamed(const char* set, long lid, const store::PropValue& value)
 {
-    const auto id = m_context->CreateNamedId(Store(), store::NamedProperty::Lid(set, lid));
+    const auto id = Context()->CreateNamedId(Store(), store::NamedProperty::Lid(set, lid));
     Set(store::MakeTag(id, store::NaturalType(value)), value);
 }
 
 void MessageData::Remove(store::PropTag tag)
 {
-    m_context->Touch();
+    Context()->Touch();
     tag = store::NormalizeTag(tag);
     if (IsNew()) {
         m_pending.erase(tag);
@@ -278,7 +280,7 @@ void MessageData::Remove(store::PropTag tag)
 
 void MessageData::SetMessageClass(const std::string& messageClass)
 {
-    m_context->Touch();
+    Context()->Touch();
     if (IsNew()) {
         m_messageClass = messageClass;
         return;
@@ -356,7 +358,7 @@ void MessageData::AddAttachment(const std::string& fileName, std::vector<std::ui
 
 void MessageData::Write()
 {
-    m_context->Touch();
+    Context()->Touch();
     if (!IsNew())
         return;
     Guard("Message.Save", [&] {
@@ -380,22 +382,22 @@ void MessageData::Write()
 std::shared_ptr<MessageData> MessageData::MoveTo(const std::string& storeId,
                                                  const std::string& folderEntryId)
 {
-    m_context->Touch();
-    auto& target = m_context->GetStore(storeId);
+    Context()->Touch();
+    auto& target = Context()->GetStore(storeId);
     if (IsNew()) {
         m_storeId = storeId;
         m_store = &target;
         m_folderEntryId = folderEntryId;
         Write();
-        return std::make_shared<MessageData>(m_context, StoreId(), EntryId());
+        return std::make_shared<MessageData>(Context(), StoreId(), EntryId());
     }
     if (&target == &Store()) {
         Guard("Message.Move", [&] { Store().MoveItem(EntryId(), folderEntryId); });
-        return std::make_shared<MessageData>(m_context, StoreId(), EntryId());
+        return std::make_shared<MessageData>(Context(), StoreId(), EntryId());
     }
     // Across stores: copy into the target store under its own named-property ids, then
     // remove the item from its old store.
-    auto copy = NewItem(m_context, storeId, folderEntryId, Info().messageClass);
+    auto copy = NewItem(Context(), storeId, folderEntryId, Info().messageClass);
     Guard("Message.Move", [&] {
         auto& source = Store();
         for (const auto& [tag, value] : source.ItemProperties(EntryId())) {
@@ -405,7 +407,7 @@ std::shared_ptr<MessageData> MessageData::MoveTo(const std::string& storeId,
                 if (!name)
                     continue;
                 newTag =
-                    store::MakeTag(m_context->CreateNamedId(target, *name), store::PropTypeOf(tag));
+                    store::MakeTag(Context()->CreateNamedId(target, *name), store::PropTypeOf(tag));
             }
             copy->m_pending[newTag] = value;
         }
@@ -414,12 +416,12 @@ std::shared_ptr<MessageData> MessageData::MoveTo(const std::string& storeId,
     });
     copy->Write();
     Delete();
-    return std::make_shared<MessageData>(m_context, storeId, copy->EntryId());
+    return std::make_shared<MessageData>(Context(), storeId, copy->EntryId());
 }
 
 void MessageData::Delete()
 {
-    m_context->Touch();
+    Context()->Touch();
     if (IsNew())
         return;
     Guard("Message.Delete", [&] { Store().DeleteItem(EntryId()); });
@@ -446,11 +448,14 @@ std::shared_ptr<MessageData> MessageData::OccurrenceView(const store::Occurrence
                 ownEntryId = &found->entryId;
         }
     }
-    auto view = std::make_shared<MessageData>(m_context, ownEntryId ? StoreId() : std::string(),
-                                              ownEntryId ? *ownEntryId : std::string());
+    // A view holds its series, and with it the series' context and read: it does not hold
+    // them itself (a read makes one view for every occurrence it shows).
+    auto view = std::allocate_shared<MessageData>(
+        PooledAllocator<MessageData>{}, nullptr, ownEntryId ? StoreId() : std::string(),
+        ownEntryId ? *ownEntryId : std::string());
     view->m_store = m_store;
     if (ownItem) {
-        view->m_prefetch = m_prefetch;
+        view->m_prefetch = Prefetched() == m_prefetch.get() ? m_prefetch : m_series->m_prefetch;
         view->m_ownItem = ownItem;
     }
     view->m_occurrence = occurrence;
@@ -460,7 +465,6 @@ std::shared_ptr<MessageData> MessageData::OccurrenceView(const store::Occurrence
     if (!ownEntryId) {
         // A plain occurrence is the series' row: it reads what the series has read.
         view->m_idsOfSeries = true;
-        view->m_prefetch = m_prefetch;
         view->m_prefetchRow = m_prefetchRow;
     }
     return view;

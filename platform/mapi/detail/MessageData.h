@@ -30,7 +30,10 @@ public:
                                                 std::string storeId, std::string folderEntryId,
                                                 std::string messageClass);
 
-    const std::shared_ptr<detail::Context>& Context() const { return m_context; }
+    const std::shared_ptr<detail::Context>& Context() const
+    {
+        return m_context || !m_series ? m_context : m_series->Context();
+    }
     const std::string& StoreId() const { return m_idsOfSeries ? m_series->StoreId() : m_storeId; }
     /// "" while not written.
     const std::string& EntryId() const { return m_idsOfSeries ? m_series->EntryId() : m_entryId; }
@@ -123,6 +126,12 @@ private:
     /// zone data knows: midnight of its pattern's first or last day there; nullopt for other
     /// tags and items, and when the series keeps no such value.
     std::optional<store::PropValue> ClipOnTheReadersClock(store::PropTag tag) const;
+    /// The read this item's values come from (a plain occurrence's is its series'); null when
+    /// none.
+    const Prefetch* Prefetched() const
+    {
+        return m_prefetch || !m_idsOfSeries ? m_prefetch.get() : m_series->Prefetched();
+    }
     /// The prefetched row when it is still valid, else null.
     const store::TableRow* PrefetchedRow() const;
     /// The item's own stored (or prefetched, or pending) value of a tag.

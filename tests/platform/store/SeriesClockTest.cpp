@@ -30,6 +30,14 @@ RecurrencePattern Daily(CivilDate first)
 
 using SeriesClockTest = StoreFixture;
 
+// A series time as local time of the process, through the two zones and nothing kept.
+LocalTime OnTheZonesAlone(const std::string& series, LocalTime seriesTime)
+{
+    const runtime::TimeZone* zone = series.empty() ? nullptr : runtime::FindZone(series);
+    const runtime::TimeZone& reader = runtime::ProcessZone();
+    return UtcToLocal(LocalToUtc(seriesTime, zone ? *zone : reader), reader);
+}
+
 } // namespace
 
 TEST_F(SeriesClockTest, SeriesTimesKeepTheirInstantInTheReadersZone)
@@ -193,8 +201,8 @@ namespace platform::store::test {
 TEST_F(SeriesClockTest, ATimeReadAfterOthersGivesWhatAClockOfItsOwnGives)
 {
     // One clock walks every quarter of an hour over weeks that hold both zones' changes, in
-    // both directions; each time must give what a fresh clock gives it, which keeps nothing
-    // from the times before.
+    // both directions; each time must give what the two zones give it on their own, whatever
+    // the clock (or another clock of the thread) found before.
     const struct
     {
         const char* series;
@@ -223,7 +231,7 @@ TEST_F(SeriesClockTest, ATimeReadAfterOthersGivesWhatAClockOfItsOwnGives)
                 const std::int64_t step = 900 * direction;
                 for (std::int64_t t = direction > 0 ? from.seconds : to.seconds;
                      direction > 0 ? t <= to.seconds : t >= from.seconds; t += step) {
-                    const LocalTime fresh = SeriesClock(c.series).ToLocal(LocalTime{t});
+                    const LocalTime fresh = OnTheZonesAlone(c.series, LocalTime{t});
                     if (walker.ToLocal(LocalTime{t}) != fresh && ++wrong <= 3)
                         ADD_FAILURE() << "at " << t << ": " << walker.ToLocal(LocalTime{t}).seconds
                                       << " for " << fresh.seconds;
@@ -231,6 +239,25 @@ TEST_F(SeriesClockTest, ATimeReadAfterOthersGivesWhatAClockOfItsOwnGives)
             }
         }
     }
+}
+
+TEST_F(SeriesClockTest, AClockTakesTheStretchAnotherFoundOnlyForTheSameTwoZones)
+{
+    // Clocks made one after another, each for a series of its own zone, the one before having
+    // found the stretch of its summer: every clock gives its own zones' times, inside and
+    // outside that stretch.
+    SetTz("America/New_York");
+    const LocalTime summer = MakeLocalTime(2027, 7, 5, 9);
+    const LocalTime winter = MakeLocalTime(2027, 1, 4, 9);
+    for (const char* series :
+         {"Europe/Berlin", "Europe/Berlin", "Asia/Tokyo", "", "Europe/Berlin", "Asia/Kolkata"}) {
+        SCOPED_TRACE(series);
+        EXPECT_EQ(SeriesClock(series).ToLocal(summer), OnTheZonesAlone(series, summer));
+        EXPECT_EQ(SeriesClock(series).ToLocal(winter), OnTheZonesAlone(series, winter));
+    }
+    // The same two zones under another reader's zone: the reader's own stretch.
+    SetTz("Asia/Tokyo");
+    EXPECT_EQ(SeriesClock("Europe/Berlin").ToLocal(summer), MakeLocalTime(2027, 7, 5, 16));
 }
 
 } // namespace platform::store::test
