@@ -15,7 +15,9 @@ namespace platform::mapi {
 
 struct RecurrencePattern::Impl
 {
-    store::RecurrencePattern pattern;
+    /// Shared with the read that holds it (or the master's own), never copied: a walk makes a
+    /// pattern object for every series.
+    std::shared_ptr<const store::RecurrencePattern> pattern;
     store::SeriesClock clock;
     /// The master's kind, when known, and the generation it holds for.
     std::optional<ItemKind> masterKind;
@@ -25,12 +27,11 @@ struct RecurrencePattern::Impl
 RecurrencePattern::RecurrencePattern(std::shared_ptr<detail::MessageData> master)
     : m_master(std::move(master)), m_impl(std::make_unique<Impl>())
 {
-    const auto* pattern = m_master->Recurrence();
-    if (!pattern)
+    m_impl->pattern = m_master->SharedRecurrence();
+    if (!m_impl->pattern)
         runtime::Raise(runtime::errors::NotSupported, "RecurrencePattern",
                        "The item does not recur.");
-    m_impl->pattern = *pattern;
-    m_impl->clock = store::SeriesClock(pattern->timeZone);
+    m_impl->clock = store::SeriesClock(m_impl->pattern->timeZone);
 }
 
 RecurrencePattern::RecurrencePattern(std::shared_ptr<detail::MessageData> master,
@@ -45,76 +46,76 @@ RecurrencePattern::~RecurrencePattern() = default;
 
 long RecurrencePattern::RecurrenceType() const
 {
-    return static_cast<long>(m_impl->pattern.type);
+    return static_cast<long>(m_impl->pattern->type);
 }
 
 long RecurrencePattern::Interval() const
 {
-    return m_impl->pattern.interval;
+    return m_impl->pattern->interval;
 }
 
 long RecurrencePattern::DayOfWeekMask() const
 {
-    return m_impl->pattern.dayOfWeekMask;
+    return m_impl->pattern->dayOfWeekMask;
 }
 
 long RecurrencePattern::DayOfMonth() const
 {
-    return m_impl->pattern.dayOfMonth;
+    return m_impl->pattern->dayOfMonth;
 }
 
 long RecurrencePattern::MonthOfYear() const
 {
-    return m_impl->pattern.monthOfYear;
+    return m_impl->pattern->monthOfYear;
 }
 
 long RecurrencePattern::Instance() const
 {
-    return m_impl->pattern.instance;
+    return m_impl->pattern->instance;
 }
 
 runtime::Date RecurrencePattern::StartTime() const
 {
-    return detail::ToDate(m_impl->pattern.StartTime().seconds);
+    return detail::ToDate(m_impl->pattern->StartTime().seconds);
 }
 
 runtime::Date RecurrencePattern::EndTime() const
 {
-    return detail::ToDate(m_impl->pattern.EndTime().seconds);
+    return detail::ToDate(m_impl->pattern->EndTime().seconds);
 }
 
 long RecurrencePattern::Duration() const
 {
-    return m_impl->pattern.durationMinutes;
+    return m_impl->pattern->durationMinutes;
 }
 
 runtime::Date RecurrencePattern::PatternStartDate() const
 {
-    return detail::ToDate(m_impl->pattern.PatternStartDate().seconds);
+    return detail::ToDate(m_impl->pattern->PatternStartDate().seconds);
 }
 
 runtime::Date RecurrencePattern::PatternEndDate() const
 {
-    return detail::ToDate(m_impl->pattern.PatternEndDate().seconds);
+    return detail::ToDate(m_impl->pattern->PatternEndDate().seconds);
 }
 
 bool RecurrencePattern::NoEndDate() const
 {
-    return m_impl->pattern.NoEndDate();
+    return m_impl->pattern->NoEndDate();
 }
 
 long RecurrencePattern::Occurrences() const
 {
-    return m_impl->pattern.Occurrences();
+    return m_impl->pattern->Occurrences();
 }
 
 std::shared_ptr<RecurrenceExceptions> RecurrencePattern::Exceptions()
 {
     std::vector<std::shared_ptr<RecurrenceException>> items;
-    items.reserve(m_impl->pattern.exceptions.size());
-    for (const auto& e : m_impl->pattern.exceptions) {
+    items.reserve(m_impl->pattern->exceptions.size());
+    for (const auto& e : m_impl->pattern->exceptions) {
         const auto originalStart =
-            store::StartOfDay(e.originalDay).seconds + m_impl->pattern.startMinute * 60;
+            store::StartOfDay(e.originalDay).seconds + m_impl->pattern->startMinute * 60;
         const auto original =
             detail::ToDate(m_impl->clock.ToLocal(store::LocalTime{originalStart}).seconds);
         if (e.deleted) {
@@ -155,7 +156,7 @@ std::shared_ptr<Message> RecurrencePattern::GetOccurrence(runtime::Date date)
 
 std::shared_ptr<Message> RecurrencePattern::TryGetOccurrence(runtime::Date date)
 {
-    auto occurrence = m_impl->pattern.GetOccurrence(store::LocalTime{detail::ToLocalSeconds(date)});
+    auto occurrence = m_impl->pattern->GetOccurrence(store::LocalTime{detail::ToLocalSeconds(date)});
     if (!occurrence)
         return nullptr;
     // Through the occurrence's instant also on the process's own clock: a time the zone

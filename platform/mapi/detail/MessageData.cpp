@@ -40,6 +40,7 @@ void MessageData::UsePrefetch(std::shared_ptr<const Prefetch> prefetch, std::siz
 {
     m_prefetch = std::move(prefetch);
     m_prefetchRow = row;
+    m_lastPatternOf = nullptr;
 }
 
 const Prefetch* MessageData::ValidPrefetch() const
@@ -84,13 +85,36 @@ const store::RecurrencePattern* MessageData::Recurrence() const
         return nullptr;
     if (m_ownItem)
         return nullptr; // a modified occurrence's own item is no series
+    if (const auto* prefetch = ValidPrefetch()) {
+        if (m_lastPatternOf != prefetch) {
+            m_lastPattern = prefetch->Pattern(Store(), EntryId());
+            m_lastPatternOf = prefetch;
+        }
+        return m_lastPattern;
+    }
+    return OwnRecurrence().get();
+}
+
+std::shared_ptr<const store::RecurrencePattern> MessageData::SharedRecurrence() const
+{
+    if (IsNew() || m_ownItem)
+        return nullptr;
     if (const auto* prefetch = ValidPrefetch())
-        return prefetch->Pattern(Store(), EntryId());
-    if (!m_pattern || m_patternGeneration != Context()->Generation()) {
-        m_pattern = Guard("RecurrencePattern", [&] { return Store().GetRecurrence(EntryId()); });
+        return prefetch->SharedPattern(Store(), EntryId());
+    return OwnRecurrence();
+}
+
+const std::shared_ptr<const store::RecurrencePattern>& MessageData::OwnRecurrence() const
+{
+    if (!m_patternRead || m_patternGeneration != Context()->Generation()) {
+        auto pattern =
+            Guard("RecurrencePattern", [&] { return Store().GetRecurrence(EntryId()); });
+        m_pattern = pattern ? std::make_shared<const store::RecurrencePattern>(std::move(*pattern))
+                            : nullptr;
+        m_patternRead = true;
         m_patternGeneration = Context()->Generation();
     }
-    return *m_pattern ? &**m_pattern : nullptr;
+    return m_pattern;
 }
 
 store::Store& MessageData::Store() const

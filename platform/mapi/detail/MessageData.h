@@ -50,6 +50,8 @@ public:
     /// The item's recurrence pattern; null when it does not recur (also for new items).
     /// Valid until the next change through the library.
     const store::RecurrencePattern* Recurrence() const;
+    /// As Recurrence, held: valid as long as the pointer is, whatever changes meanwhile.
+    std::shared_ptr<const store::RecurrencePattern> SharedRecurrence() const;
 
     /// A property (nullopt when missing). A PT_UNSPECIFIED tag matches any type of its id.
     /// An occurrence answers its own start, end and duration under the series' tags.
@@ -113,8 +115,13 @@ private:
     /// Its stored properties, read in one go when first asked.
     mutable std::optional<std::vector<std::pair<store::PropTag, store::PropValue>>> m_ownProps;
     /// The pattern read for this item alone when no read of its folder holds it.
-    mutable std::optional<std::optional<store::RecurrencePattern>> m_pattern;
+    mutable std::shared_ptr<const store::RecurrencePattern> m_pattern;
+    mutable bool m_patternRead = false;
     mutable std::uint64_t m_patternGeneration = 0;
+    /// The pattern the read (m_lastPatternOf) gave this item last: a series is asked for it
+    /// several times in a row.
+    mutable const store::RecurrencePattern* m_lastPattern = nullptr;
+    mutable const Prefetch* m_lastPatternOf = nullptr;
     /// The prefetch when it is still valid, else null.
     const Prefetch* ValidPrefetch() const;
     /// The occurrence's own value of a start, end or duration tag; nullopt for other tags.
@@ -132,6 +139,8 @@ private:
     {
         return m_prefetch || !m_idsOfSeries ? m_prefetch.get() : m_series->Prefetched();
     }
+    /// The pattern read for this item alone (when no read of its folder holds it).
+    const std::shared_ptr<const store::RecurrencePattern>& OwnRecurrence() const;
     /// The prefetched row when it is still valid, else null.
     const store::TableRow* PrefetchedRow() const;
     /// The item's own stored (or prefetched, or pending) value of a tag.

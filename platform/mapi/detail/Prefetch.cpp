@@ -24,6 +24,15 @@ const store::RecurrencePattern* Prefetch::Pattern(const store::Store& store,
     return it == m_patterns->end() ? nullptr : &it->second;
 }
 
+std::shared_ptr<const store::RecurrencePattern>
+Prefetch::SharedPattern(const store::Store& store, const std::string& entryId) const
+{
+    const auto* pattern = Pattern(store, entryId);
+    if (pattern == nullptr)
+        return nullptr;
+    return std::shared_ptr<const store::RecurrencePattern>(m_patterns, pattern);
+}
+
 const store::ItemInfo* Prefetch::ExceptionItem(const store::Store& store,
                                                const std::string& entryId) const
 {

@@ -34,6 +34,9 @@ struct Prefetch
     /// The pattern of a series of the folder; null for an item that does not recur.
     const store::RecurrencePattern* Pattern(const store::Store& store,
                                             const std::string& entryId) const;
+    /// As Pattern, sharing the ownership of the folder's patterns: valid as long as it is held.
+    std::shared_ptr<const store::RecurrencePattern> SharedPattern(const store::Store& store,
+                                                                  const std::string& entryId) const;
     /// A modified occurrence's own item; null when unknown.
     const store::ItemInfo* ExceptionItem(const store::Store& store,
                                          const std::string& entryId) const;
