@@ -145,8 +145,7 @@ constexpr store::PropTag kBodyFormatTag = 0x59090003; // PR_MSG_EDITOR_FORMAT
 
 Message::Message(std::shared_ptr<detail::MessageData> data) : m_data(std::move(data)) {}
 
-Message::Message(std::shared_ptr<detail::MessageData> data, ItemKind kind,
-                 std::uint64_t generation)
+Message::Message(std::shared_ptr<detail::MessageData> data, ItemKind kind, std::uint64_t generation)
     : m_data(std::move(data)), m_kind(kind), m_kindGeneration(generation), m_kindKnown(true)
 {
 }

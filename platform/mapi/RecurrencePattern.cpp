@@ -156,7 +156,8 @@ std::shared_ptr<Message> RecurrencePattern::GetOccurrence(runtime::Date date)
 
 std::shared_ptr<Message> RecurrencePattern::TryGetOccurrence(runtime::Date date)
 {
-    auto occurrence = m_impl->pattern->GetOccurrence(store::LocalTime{detail::ToLocalSeconds(date)});
+    auto occurrence =
+        m_impl->pattern->GetOccurrence(store::LocalTime{detail::ToLocalSeconds(date)});
     if (!occurrence)
         return nullptr;
     // Through the occurrence's instant also on the process's own clock: a time the zone

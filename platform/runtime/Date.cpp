@@ -63,12 +63,7 @@ Date::Date(double serial) : serial_(serial)
     }
 }
 
-double Date::Linear() const noexcept
-{
-    return LinearOf(serial_);
-}
-
-Date Date::FromLinear(double linear)
+Date Date::FromEarlyOrInvalidLinear(double linear)
 {
     if (std::isnan(linear)) {
         Raise(errors::Overflow);
@@ -79,11 +74,6 @@ Date Date::FromLinear(double linear)
     const double day = std::floor(linear);
     const double time = linear - day;
     return Date(time == 0.0 ? day : day - time);
-}
-
-std::int64_t Date::DayNumber() const noexcept
-{
-    return static_cast<std::int64_t>(std::floor(Linear()));
 }
 
 double Date::TimeOfDay() const noexcept

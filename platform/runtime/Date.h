@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -54,12 +55,27 @@ public:
     constexpr double Serial() const noexcept { return serial_; }
     /// The position on a continuous time line in days (equal to the serial for serials >= 0,
     /// -0.75 for serial -1.25). Differences of Linear values are real durations.
-    double Linear() const noexcept;
+    double Linear() const noexcept
+    {
+        if (serial_ >= 0.0)
+            return serial_;
+        const double day = std::trunc(serial_);
+        return day + (day - serial_);
+    }
     /// The date at a time-line position (inverse of Linear). Throws Error 6 outside the range.
-    static Date FromLinear(double linear);
+    static Date FromLinear(double linear)
+    {
+        // Dates from 1899-12-30 on are their own serials: a read makes one for every time.
+        if (linear >= 0.0 && linear < MaxDaySerial + 1.0)
+            return Date(linear, Checked{});
+        return FromEarlyOrInvalidLinear(linear);
+    }
 
     /// The day serial of the date's calendar day (floor of Linear).
-    std::int64_t DayNumber() const noexcept;
+    std::int64_t DayNumber() const noexcept
+    {
+        return static_cast<std::int64_t>(std::floor(Linear()));
+    }
     /// The time of day as a fraction of a day in [0, 1).
     double TimeOfDay() const noexcept;
 
@@ -70,6 +86,14 @@ public:
     }
 
 private:
+    /// A serial known to be in range.
+    struct Checked
+    {
+    };
+    constexpr Date(double serial, Checked /*known*/) : serial_(serial) {}
+    /// FromLinear for positions before 1899-12-30 and those outside the range.
+    static Date FromEarlyOrInvalidLinear(double linear);
+
     double serial_ = 0.0;
 };
 

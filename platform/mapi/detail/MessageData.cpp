@@ -107,8 +107,7 @@ std::shared_ptr<const store::RecurrencePattern> MessageData::SharedRecurrence() 
 const std::shared_ptr<const store::RecurrencePattern>& MessageData::OwnRecurrence() const
 {
     if (!m_patternRead || m_patternGeneration != Context()->Generation()) {
-        auto pattern =
-            Guard("RecurrencePattern", [&] { return Store().GetRecurrence(EntryId()); });
+        auto pattern = Guard("RecurrencePattern", [&] { return Store().GetRecurrence(EntryId()); });
         m_pattern = pattern ? std::make_shared<const store::RecurrencePattern>(std::move(*pattern))
                             : nullptr;
         m_patternRead = true;
@@ -474,9 +473,9 @@ std::shared_ptr<MessageData> MessageData::OccurrenceView(const store::Occurrence
     }
     // A view holds its series, and with it the series' context and read: it does not hold
     // them itself (a read makes one view for every occurrence it shows).
-    auto view = std::allocate_shared<MessageData>(
-        PooledAllocator<MessageData>{}, nullptr, ownEntryId ? StoreId() : std::string(),
-        ownEntryId ? *ownEntryId : std::string());
+    auto view = std::allocate_shared<MessageData>(PooledAllocator<MessageData>{}, nullptr,
+                                                  ownEntryId ? StoreId() : std::string(),
+                                                  ownEntryId ? *ownEntryId : std::string());
     view->m_store = m_store;
     if (ownItem) {
         view->m_prefetch = Prefetched() == m_prefetch.get() ? m_prefetch : m_series->m_prefetch;
