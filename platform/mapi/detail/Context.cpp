@@ -234,9 +234,15 @@ std::string Context::UserName() const
 
 store::Store* Context::FindStore(const std::string& storeId) const
 {
+    // Spelt as the store spells it, the store found last is the one asked for again.
+    const std::size_t last = m_lastFound.load(std::memory_order_relaxed);
+    if (last < m_storeIds.size() && m_storeIds[last] == storeId)
+        return m_stores[last].get();
     for (std::size_t i = 0; i < m_storeIds.size(); ++i)
-        if (SameId(m_storeIds[i], storeId))
+        if (SameId(m_storeIds[i], storeId)) {
+            m_lastFound.store(i, std::memory_order_relaxed);
             return m_stores[i].get();
+        }
     return nullptr;
 }
 

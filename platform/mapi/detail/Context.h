@@ -7,6 +7,7 @@
 #include "platform/store/Store.h"
 #include "platform/store/StoreError.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,6 +68,8 @@ private:
     std::shared_ptr<store::Profile> m_profile;
     std::vector<std::shared_ptr<store::Store>> m_stores;
     std::vector<std::string> m_storeIds;
+    /// The store FindStore found last: a read asks for its store for every item.
+    mutable std::atomic<std::size_t> m_lastFound{0};
     std::map<std::pair<const store::Store*, store::NamedProperty>, std::uint16_t> m_named;
     /// A LID-named id as a caller named it (set text as given): items ask for the same few
     /// names once per property read, and the canonical name costs more than the read.
