@@ -194,9 +194,7 @@ void cItemReader::LoopItems()
 {
     common::Rethrowing(ClassName(), "LoopItems", [&] {
         m_lItemCount = m_oItems->Count();
-        m_aColumns.clear();
-        for (long i = 1; i <= m_oRecords->FieldCount(); ++i)
-            m_aColumns.push_back(m_oRecords->FieldItem(i));
+        m_aColumns.clear(); // taken again at the folder's first record
         // One record a row at least: the list grows once, not by doubling through a large read.
         m_oRecords->ReserveMore(m_lItemCount);
         ForEachChunk(m_lItemCount, m_oOptions->ChunkSize,
