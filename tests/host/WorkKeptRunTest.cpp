@@ -559,7 +559,8 @@ TEST_F(WorkKeptRunTest, AProfileThatCannotBeOpenedSaysSoAndEndsWithAFailure)
              {"empty store", "", "en", "its file #/store1.db is empty."},
              {"empty store in German", "", "de", "Seine Datei #/store1.db ist leer."},
              {"no store", std::string(8192, 'x'), "en",
-              "its file #/store1.db is damaged or holds no store."},
+              "its file #/store1.db is damaged or holds no store: SQLite reports on "
+              "\"#/store1.db\": file is not a database."},
          }) {
         SCOPED_TRACE(c.name);
         const fs::path oProfile =
@@ -571,7 +572,9 @@ TEST_F(WorkKeptRunTest, AProfileThatCannotBeOpenedSaysSoAndEndsWithAFailure)
                                                   oProfile.string() + "'");
         EXPECT_NE(r.exitCode, 0) << r.output;
         std::string sReason = c.sReason;
-        sReason.replace(sReason.find('#'), 1, oProfile.string());
+        for (auto at = sReason.find('#'); at != std::string::npos;
+             at = sReason.find('#', at + oProfile.string().size()))
+            sReason.replace(at, 1, oProfile.string());
         const std::string sOpen =
             c.sLanguage == "de"
                 ? "Das Profil " + oProfile.string() + " kann nicht geöffnet werden: "
