@@ -865,10 +865,12 @@ void CheckWhatAProfileCannotShowStays(const fs::path& oHome, const std::string& 
             const std::string sLacks =
                 bGerman ? "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „" +
                               oLack.sFolder +
-                              "“. Seine Felder stehen den Berichten darum nicht zur Auswahl; alle "
+                              "“. Die Felder dieser Ordnerart stehen den Berichten darum nicht "
+                              "zur Auswahl; die Vorlagen behalten sie unverändert, und alle "
                               "anderen Ordner werden gelesen."
                         : "The store \"Persönliche Ordner\" has no default " + oLack.sFolder +
-                              " folder. Its fields are therefore not offered to the reports; "
+                              " folder. The fields of that kind of folder are therefore not "
+                              "offered to the reports; the templates keep them unchanged, and "
                               "every other folder is read.";
             EXPECT_EQ(Occurrences(Spaced(rExit.output), sLacks), oLack.sFolder.empty() ? 0 : 1)
                 << rExit.output;
