@@ -78,8 +78,8 @@ constexpr std::array kTexts = {
     Entry{HostText::ProfileNotOpened, "The profile #0 cannot be opened: #1",
           "Das Profil #0 kann nicht geöffnet werden: #1"},
     Entry{HostText::ProfileFileEmpty, "its file #0 is empty.", "Seine Datei #0 ist leer."},
-    Entry{HostText::ProfileFileDamaged, "its file #0 is damaged or holds no store.",
-          "Seine Datei #0 ist beschädigt oder enthält keinen Speicher."},
+    Entry{HostText::ProfileFileDamaged, "its file #0 is damaged or holds no store: #1.",
+          "Seine Datei #0 ist beschädigt oder enthält keinen Speicher: #1."},
     Entry{HostText::ProfileFileInUse,
           "its file #0 is in use by another program; try again when that program lets go of "
           "it.",

@@ -152,7 +152,9 @@ std::string OpenFailure(const fs::path& oFile, const platform::store::StoreError
     case st::StoreFailure::DiskFull:
         return rt::FileFailureText(ENOSPC, rt::FileAction::Write, oFile.string());
     case st::StoreFailure::Damaged:
-        return Say(HostText::ProfileFileDamaged, {oFile.string()});
+        // The store's reason names what it found (an index defined otherwise, a value no
+        // store writes) in the run's language.
+        return Say(HostText::ProfileFileDamaged, {oFile.string(), e.what()});
     case st::StoreFailure::CannotOpen:
     case st::StoreFailure::Other:
         break;

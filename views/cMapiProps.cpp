@@ -31,6 +31,8 @@ constexpr const char* kModule = "cMapiProps";
 // with one (#1 its name).
 constexpr long kResNoDefaultFolder = 2381;
 constexpr long kResStandInFolder = 2382;
+// The default store itself cannot be read (#0 why).
+constexpr long kResStoreUnread = 2387;
 // A template holds what this run cannot show (#0 the template, #1 the lines below), the fields
 // the catalogue does not know (#0), the number of folders the profile does not hold (#0), and
 // how a field's name is quoted.
@@ -206,12 +208,16 @@ void cMapiProps::TellMissingFolder(std::int32_t lFolderType, const std::string& 
     // Every template load asks again; the user hears of it once.
     if (!m_setToldMissing.insert(lFolderType).second || !m_setToldWhy.insert(sWhy).second)
         return;
-    const std::string sText =
-        sStandIn.empty()
-            ? common::ErrorObject::FillPlaceholdersOnce(
-                  common::modLanguage::GetResString(kResNoDefaultFolder), {sWhy})
-            : common::ErrorObject::FillPlaceholdersOnce(
-                  common::modLanguage::GetResString(kResStandInFolder), {sWhy, sStandIn});
+    // A store that cannot be read lacks no folder: none of it is read, whatever its kind.
+    const long lText = m_bStoreUnreachable ? kResStoreUnread
+                       : sStandIn.empty()  ? kResNoDefaultFolder
+                                           : kResStandInFolder;
+    // The store's text ends the cause's sentence itself.
+    std::string sCause = sWhy;
+    if (m_bStoreUnreachable && !sCause.empty() && sCause.back() == '.')
+        sCause.pop_back();
+    const std::string sText = common::ErrorObject::FillPlaceholdersOnce(
+        common::modLanguage::GetResString(lText), {sCause, sStandIn});
     platform::forms::MsgBox(sText, kExclamation, common::ThisDeliverable().sAppTitle);
 }
 

@@ -101,7 +101,8 @@ private:
     std::shared_ptr<platform::mapi::Folder> TryDefFolder(std::int32_t lFolderType);
     /// Tells the user, once in the cache's life for each kind, that the profile lacks that
     /// default folder (sWhy: the lookup's description, naming it) and which folder stands in
-    /// for it (sStandIn; empty: none).
+    /// for it (sStandIn; empty: none); where the default store cannot be read at all, once
+    /// that none of its folders is read (sWhy: why).
     void TellMissingFolder(std::int32_t lFolderType, const std::string& sWhy,
                            const std::string& sStandIn);
 

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -237,11 +239,62 @@ bool PlainName(std::string_view name)
     return true;
 }
 
-// Whether a TZ value (less its colon) names a file: a path, or a name in the zone data.
+// The length of the data block after a zone file's header at `at`, by its counts (each time
+// `timeSize` bytes); nullopt where no such header is there or its counts are not a zone's.
+std::optional<std::uint64_t> ZoneDataBlock(const std::string& bytes, std::size_t at,
+                                           std::uint64_t timeSize, bool used)
+{
+    if (bytes.size() < at + 44 || bytes.compare(at, 4, "TZif") != 0)
+        return std::nullopt;
+    std::uint64_t count[6];
+    for (int k = 0; k < 6; ++k) {
+        count[k] = 0;
+        for (int b = 0; b < 4; ++b)
+            count[k] = count[k] << 8 | static_cast<unsigned char>(bytes[at + 20 + 4 * k + b]);
+    }
+    const auto [utc, standard, leaps, times, types, chars] =
+        std::tuple{count[0], count[1], count[2], count[3], count[4], count[5]};
+    // The block the C library reads needs a type and its name; the indicators are per type.
+    if (used && (types == 0 || chars == 0))
+        return std::nullopt;
+    if ((utc != 0 && utc != types) || (standard != 0 && standard != types))
+        return std::nullopt;
+    return times * (timeSize + 1) + types * 6 + chars + leaps * (timeSize + 4) + standard + utc;
+}
+
+// Whether a TZ value (less its colon) names a file of zone data: a path, or a name in the zone
+// data. Any other file (a text, one cut short, one with a zone file's first bytes and then
+// anything) the C library reads as UTC without a word, so it is no zone.
 bool IsZoneFile(const std::string& name, const std::string& folder)
 {
+    const std::string path = name.front() == '/' ? name : folder + "/" + name;
     std::error_code error;
-    return fs::is_regular_file(name.front() == '/' ? name : folder + "/" + name, error);
+    // Zone files are small; a larger one is no zone file (and is not read whole).
+    constexpr std::uintmax_t kLargest = 1 << 20;
+    const auto size = fs::file_size(path, error);
+    if (!fs::is_regular_file(path, error) || error || size > kLargest)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() < 5)
+        return false;
+    const char version = bytes[4];
+    const bool v1 = version == '\0';
+    if (!v1 && (version < '2' || version > '9'))
+        return false;
+    const auto first = ZoneDataBlock(bytes, 0, 4, v1);
+    if (!first || bytes.size() < 44 + *first)
+        return false;
+    if (v1)
+        return true;
+    // Since version 2 a second header and block with 64-bit times follow, then a rule text
+    // between two newlines.
+    const std::size_t second = 44 + static_cast<std::size_t>(*first);
+    const auto block = ZoneDataBlock(bytes, second, 8, true);
+    if (!block || bytes.size() < second + 44 + *block + 2)
+        return false;
+    const std::size_t footer = second + 44 + static_cast<std::size_t>(*block);
+    return bytes[footer] == '\n' && bytes.back() == '\n';
 }
 
 // What a TZ value (or its absence) gave: the zone, and whether it stands in for one that

@@ -1,11 +1,14 @@
 #include "platform/store/Store.h"
 
 #include "platform/store/StoreError.h"
+#include "platform/store/detail/Definitions.h"
 #include "platform/store/detail/HotColumns.h"
+#include "platform/store/detail/RunLanguage.h"
 #include "platform/store/detail/SeriesReach.h"
 #include "platform/store/detail/StoreImpl.h"
 #include "platform/store/detail/ValueCodec.h"
 
+#include <charconv>
 #include <random>
 
 namespace platform::store {
@@ -52,12 +55,10 @@ CREATE TABLE recipients(item_id INTEGER NOT NULL, row INTEGER NOT NULL, type INT
                         PRIMARY KEY(item_id, row)) WITHOUT ROWID;
 )sql";
 
-namespace {
-
 // Each folder's number of ordinary items, kept by the file itself: counting them walks the
 // folder's whole index, and a count is asked for on every read of a folder. Triggers keep it
 // in the writing transaction, so a rollback or another process's write leaves it right.
-constexpr const char* kFolderCountsSchema = R"sql(
+const char* const kFolderCountsSchema = R"sql(
 CREATE TABLE IF NOT EXISTS folder_counts(folder_id INTEGER PRIMARY KEY, items INTEGER NOT NULL);
 CREATE TRIGGER IF NOT EXISTS items_count_insert AFTER INSERT ON items WHEN new.kind = 0 BEGIN
   INSERT INTO folder_counts(folder_id, items) VALUES(new.folder_id, 1)
@@ -72,6 +73,8 @@ CREATE TRIGGER IF NOT EXISTS items_count_update AFTER UPDATE OF folder_id, kind 
     ON CONFLICT(folder_id) DO UPDATE SET items = items + 1;
 END;
 )sql";
+
+namespace {
 
 // Gives a file made before the series recorded their time zone the column for it; its
 // series keep none (NULL) and are read as before. False where the file cannot be written.
@@ -91,21 +94,19 @@ bool KeepSeriesZones(detail::Database& db)
     return true;
 }
 
+constexpr const char* kCountTriggers[] = {"items_count_insert", "items_count_delete",
+                                          "items_count_update"};
+
 // Whether the file keeps its counts and they agree with the items they count: every trigger is
-// there, no count is negative or not a number, and each folder's count is its number of
-// ordinary items. Another program can change the table (a count emptied, narrowed, made
-// negative), and a wrong count hides rows or promises rows that are not there. Checked once
+// there as the store defines it, no count is negative or not a number, and each folder's count is
+// its number of ordinary items. Another program can change the table (a count emptied, narrowed,
+// made negative), and a wrong count hides rows or promises rows that are not there. Checked once
 // when the store is opened: one walk of the folder index, not one per read.
 bool CountsAgree(detail::Database& db)
 {
-    auto& triggers =
-        db.Prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
-                   "('items_count_insert', 'items_count_delete', 'items_count_update')");
-    triggers.Step();
-    const bool kept = triggers.Int(0) == 3;
-    triggers.Reset();
-    if (!kept)
-        return false;
+    for (const char* trigger : kCountTriggers)
+        if (!detail::AsDefined(db, trigger))
+            return false;
     try {
         auto& wrong = db.Prepare(
             "SELECT 1 FROM folder_counts c WHERE typeof(c.items) <> 'integer' OR c.items <> "
@@ -132,6 +133,8 @@ bool KeepFolderCounts(detail::Database& db)
         db.Exec("BEGIN IMMEDIATE");
         try {
             db.Exec("DROP TABLE IF EXISTS folder_counts");
+            for (const char* trigger : kCountTriggers)
+                db.Exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
             db.Exec(kFolderCountsSchema);
             db.Exec("INSERT INTO folder_counts(folder_id, items) SELECT folder_id, COUNT(*) FROM "
                     "items WHERE kind = 0 GROUP BY folder_id");
@@ -192,6 +195,23 @@ std::string_view DefaultContainerClass(ItemType type)
     return "IPF.Note";
 }
 
+// The kind a store file records; another program may have written anything there.
+StoreKind KindOf(const std::filesystem::path& file, const std::string& text)
+{
+    int kind = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kind);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        kind < static_cast<int>(StoreKind::Unknown) || kind > static_cast<int>(StoreKind::Other9))
+        throw StoreError(StoreErrorKind::Database,
+                         detail::InRunLanguage(
+                             "die Speicherdatei \"" + file.string() +
+                                 "\" nennt die Speicherart \"" + text + "\", die es nicht gibt",
+                             "the store file \"" + file.string() + "\" names the kind of store \"" +
+                                 text + "\", which does not exist"),
+                         StoreFailure::Damaged);
+    return static_cast<StoreKind>(kind);
+}
+
 void Pragmas(detail::Database& db)
 {
     // WAL with NORMAL sync: a commit costs no fsync, a crash loses at most the last commits.
@@ -202,10 +222,6 @@ void Pragmas(detail::Database& db)
     // reads through the page cache are as fast.
     db.Exec("PRAGMA cache_size=-32768; PRAGMA mmap_size=0;");
 }
-
-// The index of the properties' whole-number values by tag, as the file keeps its text.
-constexpr const char* kValueIndex =
-    "CREATE INDEX props_number ON props(tag, value) WHERE typeof(value) = 'integer'";
 
 const char* const kFolderColumns =
     "SELECT f.id, f.parent_id, f.name, f.item_type, f.container_class, f.role FROM folders f ";
@@ -327,7 +343,11 @@ std::string Store::Impl::Meta(std::string_view key)
     auto& st = db.Prepare("SELECT value FROM meta WHERE key = ?");
     if (!st.Bind(1, key).Step())
         throw StoreError(StoreErrorKind::Database,
-                         "not a store file (no " + std::string(key) + "): " + path.string(),
+                         detail::InRunLanguage("\"" + path.string() +
+                                                   "\" ist keine Speicherdatei (ohne \"" +
+                                                   std::string(key) + "\")",
+                                               "\"" + path.string() + "\" is no store file (no \"" +
+                                                   std::string(key) + "\")"),
                          StoreFailure::Damaged);
     auto value = st.Text(0);
     st.Reset();
@@ -409,21 +429,18 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file)
     auto impl = std::make_unique<Impl>(file, false);
     Pragmas(impl->db);
     if (impl->Meta("schema_version") != kSchemaVersion)
-        throw StoreError(StoreErrorKind::Database,
-                         "unknown store schema version in " + file.string(), StoreFailure::Damaged);
+        throw StoreError(
+            StoreErrorKind::Database,
+            detail::InRunLanguage(
+                "\"" + file.string() + "\" hat eine unbekannte Version der Speicherdatei",
+                "\"" + file.string() + "\" has an unknown version of the store file"),
+            StoreFailure::Damaged);
     // An index defined otherwise (its schema text rewritten) finds the wrong rows, whichever
-    // read SQLite takes it for: each is made anew, before anything writes the rows it holds.
-    detail::RemakeMisdefinedIndex(impl->db, "props_number", kValueIndex);
-    for (const auto& [name, sql] : detail::WindowIndexes())
-        detail::RemakeMisdefinedIndex(impl->db, name, sql);
-    detail::RemakeMisdefinedIndex(impl->db, "items_reach", detail::ReachIndex());
-    // Files made before the value index get it on first open (a read-only file goes on
-    // without it: reads are then slower, not wrong).
-    try {
-        impl->db.Exec("CREATE INDEX IF NOT EXISTS props_number ON props(tag, value) "
-                      "WHERE typeof(value) = 'integer'");
-    } catch (const StoreError&) {
-    }
+    // read SQLite takes it for: each is made anew, before anything writes the rows it holds. A
+    // trigger defined otherwise is dropped, and what it keeps is made anew below. Files made
+    // before an index of the tables get it on first open (a read-only file goes on without it:
+    // reads are then slower, not wrong).
+    detail::KeepDefinitions(impl->db);
     impl->keptCounts = KeepFolderCounts(impl->db);
     impl->seriesZones = KeepSeriesZones(impl->db);
     impl->hotTags = detail::KeepHotColumns(impl->db);
@@ -432,6 +449,7 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file)
     impl->uid = CheckUid(impl->Meta("uid"));
     impl->entryId = "00000000" + impl->uid;
     impl->name = impl->Meta("name");
+    KindOf(file, impl->Meta("kind"));
     return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
 
@@ -453,7 +471,7 @@ void Store::SetName(std::string_view name)
 }
 StoreKind Store::Kind() const
 {
-    return static_cast<StoreKind>(std::stoi(impl_->Meta("kind")));
+    return KindOf(impl_->path, impl_->Meta("kind"));
 }
 const std::filesystem::path& Store::File() const
 {

@@ -441,8 +441,9 @@ TEST_F(ExitMatrixRunTest, AStoreThatFailsIsToldByItsCauseAndEndsWithTheReadmesCo
             << r.output;
         // The profile's failure is said once, not once for each kind of default folder, and
         // the templates' fields are not listed as unknown to the run because of it.
-        for (const char* sOnce : {"Its fields are therefore not offered",
-                                  "Seine Felder stehen den Berichten darum nicht zur Auswahl"}) {
+        for (const char* sOnce :
+             {"are therefore not offered to the reports", "stehen den Berichten darum nicht",
+              "None of its folders is read", "Keiner seiner Ordner wird gelesen"}) {
             const auto nAt = sOutput.find(sOnce);
             EXPECT_TRUE(nAt == std::string::npos ||
                         sOutput.find(sOnce, nAt + 1) == std::string::npos)

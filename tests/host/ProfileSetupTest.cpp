@@ -13,6 +13,7 @@
 #include "platform/store/Profile.h"
 #include "platform/win/FileComponent.h"
 #include "tests/platform/PipeOpener.h"
+#include "tests/platform/store/StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -370,8 +371,29 @@ TEST_F(ProfileSetupTest, AStoreThatCannotBeOpenedIsToldByItsCauseInTheRunsLangua
              std::ofstream(oStore, std::ios::binary) << std::string(8192, 'x');
              return fnKeep();
          },
-         "its file " + sFile + " is damaged or holds no store.",
-         "Seine Datei " + sFile + " ist beschädigt oder enthält keinen Speicher."},
+         "its file " + sFile + " is damaged or holds no store: SQLite reports on \"" + sFile +
+             "\": file is not a database.",
+         "Seine Datei " + sFile +
+             " ist beschädigt oder enthält keinen Speicher: SQLite meldet "
+             "zu \"" +
+             sFile + "\": file is not a database."},
+        // What the store found is said, by the file's name.
+        {"a kind of store there is not",
+         [&] {
+             sqlite3* pDb = nullptr;
+             EXPECT_EQ(sqlite3_open(oStore.c_str(), &pDb), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(pDb, "UPDATE meta SET value = 'x' WHERE key = 'kind'", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(pDb);
+             return fnKeep();
+         },
+         "its file " + sFile + " is damaged or holds no store: the store file \"" + sFile +
+             "\" names the kind of store \"x\", which does not exist.",
+         "Seine Datei " + sFile +
+             " ist beschädigt oder enthält keinen Speicher: die "
+             "Speicherdatei \"" +
+             sFile + "\" nennt die Speicherart \"x\", die es nicht gibt."},
         {"missing",
          [&] {
              fs::remove(oStore);
@@ -415,6 +437,54 @@ TEST_F(ProfileSetupTest, AStoreThatCannotBeOpenedIsToldByItsCauseInTheRunsLangua
     platform::locale::SetCurrent("en-US");
     // Whole again: it opens.
     EXPECT_NO_THROW(host::CheckProfileOpens(oProfile));
+}
+
+// A store file whose index another program defined otherwise, which this run cannot write:
+// the start names the index and says that a file it can write is mended when it opens.
+TEST_F(ProfileSetupTest, AMisdefinedIndexOfAFileThatCannotBeWrittenIsNamed)
+{
+    namespace st = platform::store;
+    const fs::path oProfile = oRoot / "profile";
+    {
+        const auto oMade = st::Profile::Create(oProfile);
+        oMade->CreateStore("S", st::StoreKind::UnicodePersonal);
+    }
+    const fs::path oStore = oProfile / st::Profile::Open(oProfile)->StoreFiles().at(0).second;
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open(oStore.c_str(), &pDb), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(pDb,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                           "replace(sql, '(folder_id, kind, id)', '(kind, folder_id, id)') "
+                           "WHERE name = 'items_folder'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(pDb);
+    const st::test::ReadOnlyFile oUnwritable(oStore);
+    if (!oUnwritable.Held())
+        GTEST_SKIP() << "no file can be made read-only here";
+    for (const auto& [sLanguage, sExpected] :
+         {std::pair<std::string, std::string>{
+              "en", "its file " + oStore.string() +
+                        " is damaged or holds no store: the index \"items_folder\" is defined "
+                        "otherwise than by the store; the store makes it anew when it opens a "
+                        "file it can write, and this one it cannot."},
+          {"de", "Seine Datei " + oStore.string() +
+                     " ist beschädigt oder enthält keinen Speicher: der Index \"items_folder\" "
+                     "ist anders definiert als vom Speicher; der Speicher legt ihn beim Öffnen "
+                     "neu an, wenn er die Datei schreiben kann, und diese kann er nicht "
+                     "schreiben."}}) {
+        SCOPED_TRACE(sLanguage);
+        host::SetTextLanguage(sLanguage);
+        platform::locale::SetCurrent(sLanguage == "de" ? "de-DE" : "en-US");
+        try {
+            host::CheckProfileOpens(oProfile);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(sExpected), std::string::npos) << e.what();
+        }
+    }
+    host::SetTextLanguage("en");
+    platform::locale::SetCurrent("en-US");
 }
 
 } // namespace

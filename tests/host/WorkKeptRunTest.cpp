@@ -559,7 +559,8 @@ TEST_F(WorkKeptRunTest, AProfileThatCannotBeOpenedSaysSoAndEndsWithAFailure)
              {"empty store", "", "en", "its file #/store1.db is empty."},
              {"empty store in German", "", "de", "Seine Datei #/store1.db ist leer."},
              {"no store", std::string(8192, 'x'), "en",
-              "its file #/store1.db is damaged or holds no store."},
+              "its file #/store1.db is damaged or holds no store: SQLite reports on "
+              "\"#/store1.db\": file is not a database."},
          }) {
         SCOPED_TRACE(c.name);
         const fs::path oProfile =
@@ -571,7 +572,9 @@ TEST_F(WorkKeptRunTest, AProfileThatCannotBeOpenedSaysSoAndEndsWithAFailure)
                                                   oProfile.string() + "'");
         EXPECT_NE(r.exitCode, 0) << r.output;
         std::string sReason = c.sReason;
-        sReason.replace(sReason.find('#'), 1, oProfile.string());
+        for (auto at = sReason.find('#'); at != std::string::npos;
+             at = sReason.find('#', at + oProfile.string().size()))
+            sReason.replace(at, 1, oProfile.string());
         const std::string sOpen =
             c.sLanguage == "de"
                 ? "Das Profil " + oProfile.string() + " kann nicht geöffnet werden: "
@@ -862,10 +865,12 @@ void CheckWhatAProfileCannotShowStays(const fs::path& oHome, const std::string& 
             const std::string sLacks =
                 bGerman ? "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „" +
                               oLack.sFolder +
-                              "“. Seine Felder stehen den Berichten darum nicht zur Auswahl; alle "
+                              "“. Die Felder dieser Ordnerart stehen den Berichten darum nicht "
+                              "zur Auswahl; die Vorlagen behalten sie unverändert, und alle "
                               "anderen Ordner werden gelesen."
                         : "The store \"Persönliche Ordner\" has no default " + oLack.sFolder +
-                              " folder. Its fields are therefore not offered to the reports; "
+                              " folder. The fields of that kind of folder are therefore not "
+                              "offered to the reports; the templates keep them unchanged, and "
                               "every other folder is read.";
             EXPECT_EQ(Occurrences(Spaced(rExit.output), sLacks), oLack.sFolder.empty() ? 0 : 1)
                 << rExit.output;

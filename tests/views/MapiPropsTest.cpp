@@ -3,6 +3,7 @@
 #include "common/modLanguage.h"
 #include "platform/forms/Driver.h"
 #include "platform/locale/Locale.h"
+#include "tests/host/FailingDisk.h"
 #include "views/ViewSettings.h"
 
 #include <gtest/gtest.h>
@@ -172,8 +173,56 @@ TEST_F(MapiPropsTest, AMissingDefaultFolderIsToldOnceAndTheOtherFoldersAreRead)
     const std::string sNone = load(oFresh);
     EXPECT_EQ(oFresh.JournalFields()->Count(), 0);
     EXPECT_EQ(sNone, "The store \"Persönliche Ordner\" has no default Journal folder.\r\n"
-                     "Its fields are therefore not offered to the reports; every other folder is "
-                     "read.");
+                     "The fields of that kind of folder are therefore not offered to the reports; "
+                     "the templates keep them unchanged, and every other folder is read.");
+    platform::locale::SetCurrent("de-DE");
+    oDriver.Reset();
+}
+
+// The disk fails to read the default store while the add-in opens it (another program wrote
+// the file, so its pages are read again): one box says which store could not be read and why,
+// once, and that no folder of it is read; the fields' absence is not blamed on a folder.
+TEST_F(MapiPropsTest, AStoreThatCannotBeReadWhileTheAddInOpensItIsToldOnce)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Store().File().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(
+            db, "UPDATE meta SET value = value WHERE key = 'name'; PRAGMA wal_checkpoint(TRUNCATE)",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    auto& oDriver = platform::forms::Driver::current();
+    std::vector<std::string> vSaid;
+    for (const auto lLanguage :
+         {common::modLanguage::LANG_ENGLISH, common::modLanguage::LANG_GERMAN}) {
+        common::modLanguage::SetLanguageID(lLanguage);
+        platform::locale::SetCurrent(lLanguage == common::modLanguage::LANG_GERMAN ? "de-DE"
+                                                                                   : "en-US");
+        const host_test::FailingDisk oDisk(Store().File(), EIO);
+        oDriver.Reset();
+        cMapiProps oFresh;
+        auto oCatalogue = std::make_shared<fieldcatalogue::Application>();
+        oFresh.SetCatalogueSource([&] { return oCatalogue; });
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NO_THROW(oFresh.LoadStandardProperties());
+        ASSERT_EQ(oDriver.MessageBoxes().size(), 1U);
+        vSaid.push_back(oDriver.MessageBoxes()[0].prompt);
+    }
+    ASSERT_EQ(vSaid.size(), 2U);
+    const std::string sFile = Store().File().string();
+    EXPECT_EQ(vSaid[0], "The default store cannot be read: the disk reports a read error under a "
+                        "store file (SQLite reports on \"" +
+                            sFile +
+                            "\": database disk image is malformed).\r\nNone of its folders is "
+                            "read, and the reports offer none of its fields; the templates keep "
+                            "them unchanged.");
+    EXPECT_EQ(vSaid[1], "Der Standardspeicher kann nicht gelesen werden: der Datenträger meldet "
+                        "beim Lesen einer Speicherdatei einen Fehler (SQLite meldet zu \"" +
+                            sFile +
+                            "\": database disk image is malformed).\r\nKeiner seiner Ordner wird "
+                            "gelesen, und die Berichte bieten keines seiner Felder an; die "
+                            "Vorlagen behalten sie unverändert.");
     platform::locale::SetCurrent("de-DE");
     oDriver.Reset();
 }

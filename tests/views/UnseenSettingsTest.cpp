@@ -312,21 +312,23 @@ TEST_F(UnseenSettingsTest, AProfileLackingADefaultFolderOfAKindLoadsTheTemplateA
     const std::vector<Kind> aKinds = {
         {"calendar", 1, common::modLanguage::LANG_ENGLISH, "en-US",
          "The store \"Persönliche Ordner\" has no default Calendar folder.\r\n"
-         "Its fields are therefore not offered to the reports; every other folder is read.",
+         "The fields of that kind of folder are therefore not offered to the reports; the "
+         "templates keep them unchanged, and every other folder is read.",
          1},
         {"calendar", 1, common::modLanguage::LANG_GERMAN, "de-DE",
          "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „Kalender“.\r\n"
-         "Seine Felder stehen den Berichten darum nicht zur Auswahl; alle anderen Ordner werden "
-         "gelesen.",
+         "Die Felder dieser Ordnerart stehen den Berichten darum nicht zur Auswahl; die Vorlagen "
+         "behalten sie unverändert, und alle anderen Ordner werden gelesen.",
          1},
         {"tasks", 3, common::modLanguage::LANG_ENGLISH, "en-US",
          "The store \"Persönliche Ordner\" has no default Tasks folder.\r\n"
-         "Its fields are therefore not offered to the reports; every other folder is read.",
+         "The fields of that kind of folder are therefore not offered to the reports; the "
+         "templates keep them unchanged, and every other folder is read.",
          1},
         {"journal", 4, common::modLanguage::LANG_GERMAN, "de-DE",
          "Der Speicher „Persönliche Ordner“ hat keinen Standardordner „Journal“.\r\n"
-         "Seine Felder stehen den Berichten darum nicht zur Auswahl; alle anderen Ordner werden "
-         "gelesen.",
+         "Die Felder dieser Ordnerart stehen den Berichten darum nicht zur Auswahl; die Vorlagen "
+         "behalten sie unverändert, und alle anderen Ordner werden gelesen.",
          2},
     };
     // Takes the folders of a kind out of the store (another row, which is another entry id,

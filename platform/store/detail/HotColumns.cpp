@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -68,17 +69,20 @@ std::string ColumnList()
 }
 
 // Whether a written item row holds a copy that is not its value in `props`: of the columns
-// the write changed (all of them for a new row), each compared with `props`.
+// the write changed (all of them for a new row), each compared with `props`, by value and by
+// type: SQL's IS NOT takes 5 and 5.0 or '5' and 5 for the same, and a read takes the copy's
+// type for the value's. quote() writes both apart; a missing value is NULL, as its copy.
 std::string CopyDiffers(bool update)
 {
     std::string sql;
     for (int k = 0; k < kSlots; ++k) {
         const auto c = Column(k);
         sql += std::string(k ? " OR " : "") + "(" +
-               (update ? "new." + c + " IS NOT old." + c + " AND " : "") + "new." + c +
-               " IS NOT (SELECT p.value FROM props p WHERE p.item_id = new.id AND "
-               "p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
-               std::to_string(k) + ")))";
+               (update ? "quote(new." + c + ") IS NOT quote(old." + c + ") AND " : "") +
+               "quote(new." + c +
+               ") IS NOT coalesce((SELECT quote(p.value) FROM props p WHERE p.item_id = new.id "
+               "AND p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
+               std::to_string(k) + ")), 'NULL'))";
     }
     return sql;
 }
@@ -96,37 +100,6 @@ bool Unchecked(Database& db)
     return !checked;
 }
 
-// The triggers keep the columns in the writing transaction, whichever program writes: a
-// rollback, an older program or the sqlite3 command leave them right. By name, each as the
-// file keeps its text.
-std::vector<std::pair<std::string, std::string>> Triggers()
-{
-    const std::string isHot = " IN (SELECT tag FROM hot_tags)";
-    return {{"props_hot_insert", "CREATE TRIGGER props_hot_insert AFTER INSERT ON props WHEN "
-                                 "new.tag" +
-                                     isHot + " BEGIN " + SetSlot("new.value", "new.tag") +
-                                     " WHERE id = new.item_id; END"},
-            {"props_hot_delete", "CREATE TRIGGER props_hot_delete AFTER DELETE ON props WHEN "
-                                 "old.tag" +
-                                     isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
-                                     " WHERE id = old.item_id; END"},
-            {"props_hot_update",
-             "CREATE TRIGGER props_hot_update AFTER UPDATE ON props WHEN old.tag" + isHot +
-                 " OR new.tag" + isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
-                 " WHERE id = old.item_id AND old.tag" + isHot +
-                 " AND (old.item_id IS NOT new.item_id OR old.tag IS NOT new.tag); " +
-                 SetSlot("new.value", "new.tag") + " WHERE id = new.item_id AND new.tag" + isHot +
-                 "; END"},
-            // Whoever writes a copy that is not what `props` holds for it (another program
-            // changing the item rows themselves) leaves the copies marked unchecked, and the
-            // next open writes them anew. The copies the triggers above write always agree.
-            {"items_hot_update", "CREATE TRIGGER items_hot_update AFTER UPDATE OF " + ColumnList() +
-                                     " ON items WHEN " + CopyDiffers(true) + " BEGIN " +
-                                     kMarkUnchecked + " END"},
-            {"items_hot_insert", "CREATE TRIGGER items_hot_insert AFTER INSERT ON items WHEN " +
-                                     CopyDiffers(false) + " BEGIN " + kMarkUnchecked + " END"}};
-}
-
 int SlotOfName(const NamedProperty& name)
 {
     const auto* lid = std::get_if<std::uint32_t>(&name.id);
@@ -139,12 +112,19 @@ int SlotOfName(const NamedProperty& name)
     return -1;
 }
 
+// The number of slots the file keeps; 0 where it says none, -1 where what it says is no number
+// of slots (another program wrote the key): the copies are then written anew as for a file
+// that keeps fewer.
 int KeptSlots(Database& db)
 {
     auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_columns'");
-    const int kept = st.Step() ? static_cast<int>(std::stoi(st.Text(0))) : 0;
+    if (!st.Step())
+        return 0;
+    const auto text = st.Text(0);
     st.Reset();
-    return kept;
+    int kept = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kept);
+    return error == std::errc() && end == text.data() + text.size() && kept >= 0 ? kept : -1;
 }
 
 // The hot tags the file has, by tag, with their slots: each unnamed one, and each named one
@@ -197,7 +177,7 @@ bool TagsAgree(Database& db)
 bool TriggersAgree(Database& db)
 {
     auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
-    for (const auto& [name, sql] : Triggers()) {
+    for (const auto& [name, sql] : HotTriggers()) {
         const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
         st.Reset();
         if (!same)
@@ -232,12 +212,12 @@ void Migrate(Database& db)
             db.Exec("ALTER TABLE items ADD COLUMN " + Column(k));
     db.Exec("CREATE TABLE IF NOT EXISTS hot_tags(tag INTEGER PRIMARY KEY, "
             "slot INTEGER NOT NULL UNIQUE)");
-    for (const auto& [name, sql] : Triggers())
+    for (const auto& [name, sql] : HotTriggers())
         db.Exec("DROP TRIGGER IF EXISTS " + name);
     RegisterAll(db);
     FillAll(db);
     // Made after the fill, which writes every copy as `props` holds it.
-    for (const auto& [name, sql] : Triggers())
+    for (const auto& [name, sql] : HotTriggers())
         db.Exec(sql);
     db.Exec("INSERT OR REPLACE INTO meta(key, value) VALUES('hot_unchecked', '0')");
     db.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('hot_columns', ?)")
@@ -261,6 +241,37 @@ std::vector<PropTag> LoadTags(Database& db, int kept)
 constexpr const char* kWindowColumns = "h1, h2, h3, h4, h5, h6, h7, h0, message_class, owner_id";
 
 } // namespace
+
+// The triggers keep the columns in the writing transaction, whichever program writes: a
+// rollback, an older program or the sqlite3 command leave them right. By name, each as the
+// file keeps its text.
+std::vector<std::pair<std::string, std::string>> HotTriggers()
+{
+    const std::string isHot = " IN (SELECT tag FROM hot_tags)";
+    return {{"props_hot_insert", "CREATE TRIGGER props_hot_insert AFTER INSERT ON props WHEN "
+                                 "new.tag" +
+                                     isHot + " BEGIN " + SetSlot("new.value", "new.tag") +
+                                     " WHERE id = new.item_id; END"},
+            {"props_hot_delete", "CREATE TRIGGER props_hot_delete AFTER DELETE ON props WHEN "
+                                 "old.tag" +
+                                     isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
+                                     " WHERE id = old.item_id; END"},
+            {"props_hot_update",
+             "CREATE TRIGGER props_hot_update AFTER UPDATE ON props WHEN old.tag" + isHot +
+                 " OR new.tag" + isHot + " BEGIN " + SetSlot("NULL", "old.tag") +
+                 " WHERE id = old.item_id AND old.tag" + isHot +
+                 " AND (old.item_id IS NOT new.item_id OR old.tag IS NOT new.tag); " +
+                 SetSlot("new.value", "new.tag") + " WHERE id = new.item_id AND new.tag" + isHot +
+                 "; END"},
+            // Whoever writes a copy that is not what `props` holds for it (another program
+            // changing the item rows themselves) leaves the copies marked unchecked, and the
+            // next open writes them anew. The copies the triggers above write always agree.
+            {"items_hot_update", "CREATE TRIGGER items_hot_update AFTER UPDATE OF " + ColumnList() +
+                                     " ON items WHEN " + CopyDiffers(true) + " BEGIN " +
+                                     kMarkUnchecked + " END"},
+            {"items_hot_insert", "CREATE TRIGGER items_hot_insert AFTER INSERT ON items WHEN " +
+                                     CopyDiffers(false) + " BEGIN " + kMarkUnchecked + " END"}};
+}
 
 void Atomically(Database& db, const std::function<void()>& work)
 {
@@ -319,14 +330,16 @@ void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sq
         if (e.Failure() == StoreFailure::DiskError || e.Failure() == StoreFailure::InUse)
             throw;
         // SQLite would take the index for reads that then find the wrong rows.
-        throw StoreError(StoreErrorKind::Database,
-                         InRunLanguage("Der Index \"" + std::string(name) +
-                                           "\" ist anders definiert als vom Speicher und kann "
-                                           "nicht neu angelegt werden",
-                                       "the index \"" + std::string(name) +
-                                           "\" is defined otherwise than by the store and cannot "
-                                           "be made anew"),
-                         StoreFailure::Damaged);
+        throw StoreError(
+            StoreErrorKind::Database,
+            InRunLanguage("der Index \"" + std::string(name) +
+                              "\" ist anders definiert als vom Speicher; der Speicher legt ihn "
+                              "beim Öffnen neu an, wenn er die Datei schreiben kann, und diese "
+                              "kann er nicht schreiben",
+                          "the index \"" + std::string(name) +
+                              "\" is defined otherwise than by the store; the store makes it "
+                              "anew when it opens a file it can write, and this one it cannot"),
+            StoreFailure::Damaged);
     }
 }
 

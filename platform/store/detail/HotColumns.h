@@ -39,6 +39,10 @@ std::span<const HotProperty> HotProperties();
 /// Throws StoreError where the disk fails or another program holds the file.
 std::vector<PropTag> KeepHotColumns(Database& db);
 
+/// The triggers that keep the hot columns, by name, each with its definition as the file keeps
+/// its text.
+std::vector<std::pair<std::string, std::string>> HotTriggers();
+
 /// The kept slots of an appointment's start and of the recurring flag, which the window indexes
 /// lead with.
 inline constexpr int kStartSlot = 1;

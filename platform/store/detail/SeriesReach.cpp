@@ -1,6 +1,7 @@
 #include "platform/store/detail/SeriesReach.h"
 
 #include "platform/store/StoreError.h"
+#include "platform/store/detail/Definitions.h"
 #include "platform/store/detail/HotColumns.h"
 
 #include <algorithm>
@@ -42,9 +43,9 @@ constexpr const char* kReachIndex =
     "CREATE INDEX items_reach ON items(folder_id, kind, reach_end, reach_start) "
     "WHERE reach_end IS NOT NULL";
 
-constexpr const char* kReachTriggerNames =
-    "('recurrence_reach_insert', 'recurrence_reach_update', 'recurrence_reach_delete', "
-    "'exceptions_reach_insert', 'exceptions_reach_update', 'exceptions_reach_delete')";
+constexpr const char* kReachTriggerNames[] = {"recurrence_reach_insert", "recurrence_reach_update",
+                                              "recurrence_reach_delete", "exceptions_reach_insert",
+                                              "exceptions_reach_update", "exceptions_reach_delete"};
 
 // Whether an item without a pattern keeps a reach: it would be read as a series. Cheap: the
 // reach index holds only the items with one.
@@ -66,13 +67,10 @@ bool Kept(Database& db)
     // An index defined otherwise (its schema text rewritten) finds the wrong series.
     if (!kept || !IndexAsDefined(db, "items_reach", kReachIndex))
         return false;
-    auto& triggers = db.Prepare(
-        std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ") +
-        kReachTriggerNames);
-    triggers.Step();
-    const bool triggered = triggers.Int(0) == 6;
-    triggers.Reset();
-    return triggered && !StrayReaches(db);
+    for (const char* trigger : kReachTriggerNames)
+        if (!AsDefined(db, trigger))
+            return false;
+    return !StrayReaches(db);
 }
 
 } // namespace
@@ -104,6 +102,11 @@ std::optional<SeriesReach> ReachOf(const RecurrencePattern& pattern)
     reach.first = LocalToUtc(first).seconds - kSlack;
     reach.last = last ? LocalToUtc(*last).seconds + kSlack : kEndless;
     return reach;
+}
+
+std::string ReachTriggers()
+{
+    return kReachTriggers;
 }
 
 std::string ReachIndex()

@@ -43,6 +43,9 @@ std::optional<SeriesReach> ReachOf(const RecurrencePattern& pattern);
 bool KeepSeriesReach(Database& db, const std::function<void()>& fill,
                      const std::function<std::optional<bool>()>& agree);
 
+/// The statements that make the triggers keeping the reaches (where missing).
+std::string ReachTriggers();
+
 /// The definition of the reach index `items_reach`, as the file keeps its text.
 std::string ReachIndex();
 

@@ -154,6 +154,8 @@ std::string IdList(const std::vector<std::int64_t>& ids);
 
 /// The SQL that makes an empty store database (also the schema documentation's source).
 extern const char* const kStoreSchema;
+/// The SQL that makes the kept folder counts and their triggers where missing.
+extern const char* const kFolderCountsSchema;
 
 /// Computed item property tags.
 inline constexpr PropTag kTagEntryId = 0x0FFF0102;

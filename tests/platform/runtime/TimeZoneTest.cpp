@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -261,6 +263,24 @@ TEST_F(TimeZoneTest, AZoneThatCannotBeFoundIsReadAsUtcAndNotedOnce)
     const std::int64_t summer2026 = 1783080000; // 2026-07-03 12:00 UTC
     const auto empty = std::filesystem::temp_directory_path() / "tv-no-zone-data";
     std::filesystem::create_directories(empty);
+    // Files that hold no zone data, by path and by a name inside a zone data folder: the C
+    // library would read each as UTC without a word.
+    std::ifstream zoneFile("/usr/share/zoneinfo/Europe/Berlin", std::ios::binary);
+    const std::string berlin{std::istreambuf_iterator<char>(zoneFile), {}};
+    ASSERT_GT(berlin.size(), 200u);
+    const auto junkFolder = empty / "junk";
+    std::filesystem::create_directories(junkFolder);
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(junkFolder / name, std::ios::binary) << bytes;
+        return (junkFolder / name).string();
+    };
+    const std::string cutShort = write("cut-short", berlin.substr(0, 100));
+    const std::string cutBeforeRule =
+        write("cut-before-rule", berlin.substr(0, berlin.size() - 20));
+    const std::string tzifJunk = write("tzif-junk", "TZif" + std::string(200, 'x'));
+    const std::string header = write("header-only", berlin.substr(0, 44));
+    const std::string whole = write("whole", berlin);
+    const std::string text = write("text", "Europe/Berlin\n");
     const struct
     {
         const char* tzdir; ///< nullptr: not set
@@ -283,6 +303,16 @@ TEST_F(TimeZoneTest, AZoneThatCannotBeFoundIsReadAsUtcAndNotedOnce)
         {empty.c_str(), "UTC", 0, false},
         {"/nowhere/zoneinfo", "America/New_York", 0, true},
         {"/nowhere/zoneinfo", "EST5EDT", -14400, false},
+        {nullptr, "/etc/passwd", 0, true},
+        {nullptr, cutShort.c_str(), 0, true},
+        {nullptr, cutBeforeRule.c_str(), 0, true},
+        {nullptr, tzifJunk.c_str(), 0, true},
+        {nullptr, header.c_str(), 0, true},
+        {nullptr, text.c_str(), 0, true},
+        {nullptr, whole.c_str(), 7200, false},
+        {empty.c_str(), "junk/tzif-junk", 0, true},
+        {empty.c_str(), "junk/text", 0, true},
+        {empty.c_str(), "junk/whole", 7200, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("TZDIR=") + (c.tzdir ? c.tzdir : "(not set)") + " TZ=" + c.tz);

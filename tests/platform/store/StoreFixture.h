@@ -28,6 +28,19 @@ inline void Exec(const std::filesystem::path& file, const std::string& sql)
     sqlite3_close(raw);
 }
 
+/// The first column of the first row a query on a store file answers (-1: none).
+inline std::int64_t Scalar(const std::filesystem::path& file, const std::string& sql)
+{
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+    const std::int64_t value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return value;
+}
+
 /// Makes a store file read-only for as long as it lives, and writable again after. Taking the
 /// owner's write permission does not keep root from writing (as the tests may run in CI), so
 /// there the file is marked immutable as well where the file system and the process's

@@ -517,19 +517,6 @@ TEST_F(StoreTest, DamagedKeptCountsAreCountedAnewOnOpen)
     }
 }
 
-// The first column of the first row a query on a store file answers.
-std::int64_t Scalar(const std::filesystem::path& file, const std::string& sql)
-{
-    sqlite3* raw = nullptr;
-    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-    const std::int64_t value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
-    return value;
-}
-
 // The checks of the kept counts and reaches write nothing where they agree: opening a sound
 // store leaves its file as it was.
 TEST_F(StoreTest, OpeningASoundStoreWritesNothing)
@@ -986,6 +973,9 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
         {"the recurring flag cleared", "UPDATE items SET h4 = NULL"},
         {"starts and ends emptied", "UPDATE items SET h1 = NULL, h2 = NULL"},
         {"starts stored as text", "UPDATE items SET h1 = CAST(h1 AS TEXT)"},
+        // Equal to the value for SQL's IS NOT, but of another type.
+        {"starts stored as fractions", "UPDATE items SET h1 = h1 + 0.0"},
+        {"recurring flags stored as fractions", "UPDATE items SET h4 = h4 + 0.0"},
         {"slots shifted", "UPDATE hot_tags SET slot = slot + 100; UPDATE hot_tags SET slot = "
                           "(slot - 99) % 16"},
         {"a trigger dropped", "DROP TRIGGER props_hot_update"},
@@ -1420,8 +1410,17 @@ TEST_F(StoreTest, DamageIsToldInTheRunsLanguage)
         {"a series date", "UPDATE recurrence SET start_date = 'gestern'",
          "beschädigtes Datum in einer Serie: \"gestern\"", "damaged date in a series: \"gestern\""},
         // SQLite's own words, framed, and never the statement that failed.
-        {"a table gone", "DROP TABLE store_props", "SQLite meldet zu \"",
-         "SQLite reports on \""},
+        {"a table gone", "DROP TABLE store_props", "SQLite meldet zu \"", "SQLite reports on \""},
+        // The kind of store the file names, by the file's name.
+        {"a kind that is no number", "UPDATE meta SET value = 'abc' WHERE key = 'kind'",
+         "no number.db\" nennt die Speicherart \"abc\", die es nicht gibt",
+         "no number.db\" names the kind of store \"abc\", which does not exist"},
+        {"a kind too large", "UPDATE meta SET value = '99999999999' WHERE key = 'kind'",
+         "nennt die Speicherart \"99999999999\", die es nicht gibt",
+         "names the kind of store \"99999999999\", which does not exist"},
+        {"a kind there is not", "UPDATE meta SET value = '10' WHERE key = 'kind'",
+         "nennt die Speicherart \"10\", die es nicht gibt",
+         "names the kind of store \"10\", which does not exist"},
     };
     const std::string before = locale::Current().name;
     for (const auto& c : cases) {
