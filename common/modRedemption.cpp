@@ -124,6 +124,18 @@ std::shared_ptr<mapi::Folder> OpenFolder(const std::string& sEntryID, const std:
     }
 }
 
+bool HoldsStore(const std::string& sStoreID)
+{
+    auto oSession = g_Session();
+    try {
+        return oSession->GetStoreFromID(sStoreID) != nullptr;
+    } catch (const rt::Error& oError) {
+        if (oError.Number() == kNotFound)
+            return false;
+        throw;
+    }
+}
+
 std::shared_ptr<mapi::Folder> GetRdoFolder(std::shared_ptr<platform::outlook::MAPIFolder> oFolder)
 {
     return Rethrowing(kModule, "GetRdoFolder", [&]() -> std::shared_ptr<mapi::Folder> {

@@ -43,6 +43,11 @@ void Logon(std::shared_ptr<platform::mapi::Session>& oSession,
 std::shared_ptr<platform::mapi::Folder> OpenFolder(const std::string& sEntryID,
                                                    const std::string& sStoreID);
 
+/// True when the session holds a store with this id; false when it reports no such store.
+/// Throws when the session cannot be had, so that a failed session is never taken for a
+/// store the profile lacks.
+bool HoldsStore(const std::string& sStoreID);
+
 /// Ends the session at shutdown: logs off only a session of its own logon (none is ever
 /// marked so, so the client's session is never logged off) and, when bRelease is true,
 /// drops it. Ignores every error.

@@ -138,7 +138,7 @@ void frmTemplateDetail::cmdFolder_Click()
         kModule, "cmdFolder_Click",
         [&] {
             if (auto colFolders = m_oServices.PickFolders())
-                m_oVs->SetFolders(std::move(colFolders));
+                m_oVs->SetPickedFolders(std::move(colFolders));
         },
         detail::ShowError);
 }

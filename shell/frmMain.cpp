@@ -44,6 +44,8 @@ constexpr int kExclamation = 48;
 constexpr int kF1 = 112;
 constexpr int kMinWidth = 8880;
 constexpr int kMinHeight = 3000;
+// A column width that lets the grid fit the column to its content.
+constexpr std::int32_t kFittedWidth = -1;
 // The size the window opens at before it has a stored placement: room for a report's columns
 // and a screen of rows, and still inside a 1024 x 768 screen.
 constexpr int kDesignWidth = 14400;
@@ -346,6 +348,11 @@ void frmMain::SaveColumnWidths()
     ignore([&] { oFields = m_oView->Fields(); });
     if (!oFields)
         return;
+    // A read that gave no rows left nothing to fit a column to: a column stored as fitted to
+    // its content (-1) shows the header's width, which would replace the person's setting.
+    // Resizing the column in this window has given it a width of its own already.
+    bool bNoRows = true;
+    ignore([&] { bNoRows = !m_oRecords || m_oRecords->Count() == 0; });
     for (int c = 0; c < m_fg->Cols(); ++c) {
         if (m_fg->ColHidden(c))
             continue;
@@ -355,7 +362,8 @@ void frmMain::SaveColumnWidths()
             const std::string sKey = m_fg->ColKey(c);
             if (sKey.empty())
                 return;
-            if (auto oField = oFields->Item(rt::Variant(sKey)))
+            auto oField = oFields->Item(rt::Variant(sKey));
+            if (oField && !(bNoRows && oField->Width() == kFittedWidth))
                 oField->SetWidth(m_fg->ColWidth(c));
         });
     }

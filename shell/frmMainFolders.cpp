@@ -77,8 +77,9 @@ std::shared_ptr<engine::FolderDataList> frmMain::GetFolders(const folderpicker::
 void frmMain::CancelFolderSelection()
 {
     common::Rethrowing("frmMain", "CancelFolderSelection", [&] {
+        // The person's pick of no folders.
         if (m_oView)
-            m_oView->SetFolders(nullptr);
+            m_oView->SetPickedFolders(nullptr);
     });
 }
 
@@ -89,7 +90,7 @@ bool frmMain::SelectFolders()
         return false;
     auto colFolders = GetFolders(*oResult);
     if (m_oView)
-        m_oView->SetFolders(colFolders);
+        m_oView->SetPickedFolders(colFolders);
     return true;
 }
 

@@ -110,6 +110,13 @@ void ViewSettings::SetFolders(std::shared_ptr<engine::FolderDataList> colFolders
     });
 }
 
+void ViewSettings::SetPickedFolders(std::shared_ptr<engine::FolderDataList> colFolders)
+{
+    SetFolders(std::move(colFolders));
+    m_bFoldersPicked = true;
+    m_oUnseen.DropGoneFolders();
+}
+
 void ViewSettings::CreateNew(const std::string& sName)
 {
     common::Rethrowing(kModule, "CreateNew", [&] {
@@ -352,6 +359,7 @@ void ViewSettings::Init()
         m_oUnreadFromDate.reset();
         m_oUnreadToDate.reset();
         m_oUnseen.Clear();
+        m_bFoldersPicked = false;
         m_bDisplayResultsOnly = false;
         m_bDontShowTime = false;
         m_bInitialised = true;

@@ -76,6 +76,14 @@ public:
     /// Null puts a new empty collection in place; otherwise the collection itself becomes the
     /// view's (loads; raises).
     void SetFolders(std::shared_ptr<engine::FolderDataList> colFolders);
+    /// The person's confirmed choice of folders (a folder picker's OK; null for Cancel Folder
+    /// Selection, a pick of no folders): as SetFolders, and from now on the view's saves
+    /// write the pick beside the folders of stores this profile does not hold, and leave out
+    /// the folders their held store no longer has. Only the person's act calls it (loads;
+    /// raises).
+    void SetPickedFolders(std::shared_ptr<engine::FolderDataList> colFolders);
+    /// True once the person has picked this view's folders in this run (see SetPickedFolders).
+    bool FoldersPicked() const { return m_bFoldersPicked; }
     /// Makes a complete new view with the default columns.
     void CreateNew(const std::string& sName);
     /// True when every setting is held in memory.
@@ -175,6 +183,8 @@ private:
     std::shared_ptr<actions::Action> m_oAction;
     bool m_bCalculateItemsCount = false;
     std::shared_ptr<engine::FolderDataList> m_colFolders;
+    // The person picked the folders in this run: set by SetPickedFolders alone.
+    bool m_bFoldersPicked = false;
     bool m_bDisplayFunctionName = false;
     bool m_bDisplayResultsOnly = false;
     bool m_bDontShowTime = false;

@@ -47,6 +47,8 @@ void ViewSettings::Copy(ViewSettings& oSource)
             // with the copy: a dialog's copy written back, or a template copied in the
             // manager, keeps it.
             m_oUnseen = oSource.m_oUnseen;
+            // A dialog's copy in which the person picked folders carries the pick back.
+            m_bFoldersPicked = oSource.m_bFoldersPicked;
             m_bCalculateItemsCount = oSource.CalculateItemsCount();
             m_bDisplayFunctionName = oSource.DisplayFunctionName();
             m_bDisplayResultsOnly = oSource.DisplayResultsOnly();

@@ -4,6 +4,7 @@
 #include "actions/Action.h"
 #include "common/ErrorHandling.h"
 #include "common/modMain.h"
+#include "common/modRedemption.h"
 #include "fieldcatalogue/cField.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ResumeNext.h"
@@ -61,8 +62,20 @@ std::vector<cUnseenSettings::ReadElement> ReadFolders(const px::Node& oFolders,
     return vRead;
 }
 
+// Whether a folder the run could not open is one its store, which the profile holds, no
+// longer has. A store that cannot be asked counts as one the profile lacks: what cannot be
+// told apart stays in the template even after the person's pick.
+bool GoneFromHeldStore(const px::Node& oFolder)
+{
+    const std::string sStore = XmlHandler::ReadText(At(oFolder.ChildNodes(), 1));
+    bool bHeld = false;
+    rt::ResumeNext oSteps;
+    oSteps([&] { bHeld = common::modRedemption::HoldsStore(sStore); });
+    return bHeld;
+}
+
 // The folders read that are no longer in the run's list (the profile does not hold them) stay
-// in the template.
+// in the template; those of a store the profile holds leave it at the person's pick.
 void KeepUnseenFolders(std::vector<cUnseenSettings::ReadElement> vRead,
                        const engine::FolderDataList& colFolders, cUnseenSettings& oUnseen)
 {
@@ -76,7 +89,7 @@ void KeepUnseenFolders(std::vector<cUnseenSettings::ReadElement> vRead,
         if (o.bShown)
             setLeft.erase(it);
     }
-    oUnseen.KeepFolders(vRead);
+    oUnseen.KeepFolders(vRead, GoneFromHeldStore);
 }
 
 } // namespace
@@ -222,13 +235,14 @@ cUnseenSettings::Levels ViewSettings::SortLevels() const
 void ViewSettings::TellUnseen() const
 {
     const std::vector<std::string> vFields = m_oUnseen.FieldNames();
-    const std::size_t nFolders = m_oUnseen.FolderCount();
-    if (vFields.empty() && nFolders == 0)
+    const std::size_t nGone = m_oUnseen.GoneFolderCount();
+    const std::size_t nLacked = m_oUnseen.FolderCount() - nGone;
+    if (vFields.empty() && nLacked == 0 && nGone == 0)
         return;
     rt::ResumeNext oSteps;
     oSteps([&] {
         if (const auto oMapiProps = RootMapiProps())
-            oMapiProps->TellUnseen(m_sName, vFields, nFolders);
+            oMapiProps->TellUnseen(m_sName, vFields, nLacked, nGone);
     });
 }
 

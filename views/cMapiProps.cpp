@@ -39,6 +39,7 @@ constexpr long kResStoreUnread = 2387;
 constexpr long kResUnseen = 2383;
 constexpr long kResUnseenFields = 2384;
 constexpr long kResUnseenFolders = 2385;
+constexpr long kResGoneFolders = 2388;
 constexpr long kResQuoted = 2386;
 constexpr int kExclamation = 48;
 
@@ -222,12 +223,12 @@ void cMapiProps::TellMissingFolder(std::int32_t lFolderType, const std::string& 
 }
 
 void cMapiProps::TellUnseen(const std::string& sTemplate, const std::vector<std::string>& vFields,
-                            std::size_t nFolders)
+                            std::size_t nFolders, std::size_t nGone)
 {
     // Each load of the template finds the same; the user hears of it once.
     // A store that cannot be reached was told already, with the words that no field of it is
     // offered; listing every field of every template as unknown would blame the templates.
-    if ((vFields.empty() && nFolders == 0) || m_bStoreUnreachable ||
+    if ((vFields.empty() && nFolders == 0 && nGone == 0) || m_bStoreUnreachable ||
         !m_setToldUnseen.insert(sTemplate).second)
         return;
     const auto fill = [](long lId, const std::vector<std::string>& vArgs) {
@@ -243,6 +244,8 @@ void cMapiProps::TellUnseen(const std::string& sTemplate, const std::vector<std:
     }
     if (nFolders > 0)
         vLines.push_back(fill(kResUnseenFolders, {std::to_string(nFolders)}));
+    if (nGone > 0)
+        vLines.push_back(fill(kResGoneFolders, {std::to_string(nGone)}));
     std::string sWhat;
     for (const std::string& sLine : vLines)
         sWhat += (sWhat.empty() ? "" : "\r\n") + sLine;

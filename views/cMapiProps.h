@@ -62,10 +62,11 @@ public:
     void PrepareViewFields(ViewSettings& oView) const;
     /// Tells the user, once in the cache's life for each template name, that the template holds
     /// what this run cannot show: the fields its catalogue does not know (vFields, named as
-    /// the template names them) and nFolders folders the profile does not hold; they are left
-    /// out of the report and the template keeps them.
+    /// the template names them), nFolders folders of stores the profile does not hold, and
+    /// nGone folders that stores it holds no longer have, which a new pick of the template's
+    /// folders drops; they are left out of the report and the template keeps them.
     void TellUnseen(const std::string& sTemplate, const std::vector<std::string>& vFields,
-                    std::size_t nFolders);
+                    std::size_t nFolders, std::size_t nGone);
     /// (Re)loads the three built-in catalogues. A default folder the profile lacks (calendar,
     /// journal or tasks alike) is told once and leaves its catalogue to a folder of its kind
     /// or empty (see TryDefFolder). Raises 91 without a field catalogue, keeping the previous

@@ -158,9 +158,19 @@ void cUnseenSettings::NoteCalculatedColKey(const std::string& sKey,
     m_vCalculatedColKeys.emplace_back(sKey, sCalculatedColKey);
 }
 
-void cUnseenSettings::KeepFolders(const std::vector<ReadElement>& vRead)
+void cUnseenSettings::KeepFolders(const std::vector<ReadElement>& vRead, const FolderGone& fnGone)
 {
-    m_vFolders = Unshown(vRead);
+    m_vFolders.clear();
+    for (KeptElement& oKept : Unshown(vRead)) {
+        const bool bGone = fnGone && fnGone(oKept.oElement);
+        m_vFolders.push_back({std::move(oKept), bGone});
+    }
+}
+
+std::size_t cUnseenSettings::GoneFolderCount() const
+{
+    return static_cast<std::size_t>(std::count_if(m_vFolders.begin(), m_vFolders.end(),
+                                                  [](const KeptFolder& o) { return o.bGone; }));
 }
 
 void cUnseenSettings::KeepGroups(const px::Node& oGroups, std::vector<std::size_t> vSlots)
@@ -206,6 +216,11 @@ void cUnseenSettings::RestoreFields(px::Node& oFields) const
 void cUnseenSettings::RestoreFolders(px::Node& oFolders) const
 {
     Merge(oFolders, m_vFolders, FolderIdentityOf, std::equal_to<std::string>());
+}
+
+void cUnseenSettings::DropGoneFolders()
+{
+    std::erase_if(m_vFolders, [](const KeptFolder& o) { return o.bGone; });
 }
 
 void cUnseenSettings::RestoreGroups(px::Node& oGroups, const Levels& aNow) const

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,8 @@ namespace views {
 /// on such fields. A template is the person's work, and the view a run loads of it is only
 /// what that run can show: the elements kept here go back into the template, exactly as they
 /// were read, wherever the view is saved from. Only the person's own edit of a part changes
-/// where they go; nothing here removes them.
+/// where they go; nothing here removes them, but for the person's pick of folders, which drops
+/// the folders their own store no longer has (DropGoneFolders).
 ///
 /// The kept elements are references into the document the template was read from, which
 /// they keep alive; writing copies them into the document being written.
@@ -55,8 +57,12 @@ public:
     /// columns it shows: while the template holds columns this run does not show, a save
     /// writes the number read, which counts them.
     void NoteCalculatedColKey(const std::string& sKey, const std::string& sCalculatedColKey);
-    /// As KeepFields, for the `Folder` elements naming folders the profile does not hold.
-    void KeepFolders(const std::vector<ReadElement>& vRead);
+    /// Tells whether a `Folder` element the run does not show names a folder that its store,
+    /// which the profile holds, no longer has (rather than one of a store the profile lacks).
+    using FolderGone = std::function<bool(const platform::xml::Node&)>;
+    /// As KeepFields, for the `Folder` elements naming folders the profile does not hold;
+    /// fnGone tells those of a held store apart.
+    void KeepFolders(const std::vector<ReadElement>& vRead, const FolderGone& fnGone);
     /// Keeps the `Groups` element as read and the slots of its levels that the run switched
     /// off for their unknown fields (ascending).
     void KeepGroups(const platform::xml::Node& oGroups, std::vector<std::size_t> vSlots);
@@ -73,6 +79,10 @@ public:
     void RestoreFields(platform::xml::Node& oFields) const;
     /// As RestoreFields, for the `Folder` elements of oFolders.
     void RestoreFolders(platform::xml::Node& oFolders) const;
+    /// The person picked the template's folders: the folders their held store no longer has
+    /// are dropped, since the picker showed the store without them; those of stores the
+    /// profile does not hold stay (the picker cannot show them).
+    void DropGoneFolders();
     /// Gives oGroups, as a save wrote it from the run's levels aNow, the levels the run could
     /// not show: with the levels unchanged since the preparation it becomes the element as it
     /// was read; after the person's edit the kept levels go back at their slots as far as the
@@ -85,8 +95,10 @@ public:
     /// as the template holds it (its key's last part when it has none), then the fields of
     /// kept levels that have no column; each once, in the template's order.
     std::vector<std::string> FieldNames() const;
-    /// The number of folders the profile does not hold.
+    /// The number of folders the profile does not hold, both kinds together.
     std::size_t FolderCount() const { return m_vFolders.size(); }
+    /// The number of those whose store the profile holds but that it no longer has.
+    std::size_t GoneFolderCount() const;
 
     /// A folder's identity in the file: its entry and store ids.
     static std::string FolderIdentity(const std::string& sEntryID, const std::string& sStoreID);
@@ -97,6 +109,10 @@ private:
         platform::xml::Node oElement;
         std::vector<std::string> vAfter;  // the shown elements that followed it, nearest first
         std::vector<std::string> vBefore; // the shown elements that preceded it, nearest first
+    };
+    struct KeptFolder : KeptElement
+    {
+        bool bGone = false; // its store is held and no longer has it
     };
     struct KeptLevels
     {
@@ -111,7 +127,7 @@ private:
 
     std::vector<KeptElement> m_vFields;
     std::vector<std::pair<std::string, std::string>> m_vCalculatedColKeys;
-    std::vector<KeptElement> m_vFolders;
+    std::vector<KeptFolder> m_vFolders;
     KeptLevels m_oGroups;
     KeptLevels m_oSorts;
 };

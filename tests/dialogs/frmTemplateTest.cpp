@@ -139,6 +139,7 @@ TEST_F(frmTemplateTest, FoldersChangeOnlyWhenPickedAndStayAfterTheEditorsCancel)
     ASSERT_EQ(nBefore, 0);
     bool bOkForBlanks = true;
     int nAfterPickerCancel = -1;
+    std::vector<bool> vPicked;
     Run("Aufgaben",
         [](frmTemplate& oManager) {
             oManager.cmdEdit().Click();
@@ -147,7 +148,9 @@ TEST_F(frmTemplateTest, FoldersChangeOnlyWhenPickedAndStayAfterTheEditorsCancel)
         {[&](frmTemplateDetail& oEditor) {
             oEditor.txtNew().SetText("   ");
             bOkForBlanks = oEditor.cmdOK().Enabled();
+            vPicked.push_back(oTasks->FoldersPicked());
             oEditor.cmdFolder().Click();
+            vPicked.push_back(oTasks->FoldersPicked());
             m_bCancelFolders = true;
             oEditor.cmdFolder().Click();
             nAfterPickerCancel = oTasks->Folders()->Count();
@@ -156,12 +159,31 @@ TEST_F(frmTemplateTest, FoldersChangeOnlyWhenPickedAndStayAfterTheEditorsCancel)
     EXPECT_FALSE(bOkForBlanks);
     // A cancelled picker keeps the folders picked before.
     EXPECT_EQ(nAfterPickerCancel, 1);
+    // The picker's OK is the person's pick, which the template's saves write.
+    EXPECT_EQ(vPicked, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(oTasks->FoldersPicked());
     // The editor's Cancel does not undo the folders picked through it.
     ASSERT_EQ(oTasks->Folders()->Count(), 1);
     EXPECT_EQ(oTasks->Folders()->Item(1)->EntryID(),
               Folder(platform::store::FolderRole::Tasks).entryId);
     EXPECT_EQ(Names(), (Strings{"(Standard)", "Aufgaben", "Termine"}));
     EXPECT_TRUE(pf::Driver::current().MessageBoxes().empty());
+}
+
+TEST_F(frmTemplateTest, APickerCancelledInTheEditorIsNoPick)
+{
+    const auto oTasks = m_oTemplates->Item(std::string("Aufgaben"));
+    m_bCancelFolders = true;
+    Run("Aufgaben",
+        [](frmTemplate& oManager) {
+            oManager.cmdEdit().Click();
+            oManager.cmdOK().Click();
+        },
+        {[](frmTemplateDetail& oEditor) {
+            oEditor.cmdFolder().Click();
+            oEditor.cmdOK().Click();
+        }});
+    EXPECT_FALSE(oTasks->FoldersPicked());
 }
 
 TEST_F(frmTemplateTest, RenamingChecksTheNameBeforeTheTemplateMoves)

@@ -923,8 +923,9 @@ TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTer
         {"(Standard)", "Tasks by Status", "Journal by Company and Month", "Project Hours"},
         "Subject",
         "The template \"Journal by Company and Month\" holds what this run cannot show. Fields "
-        "this run does not know: \"Entry Type\". Folders this profile does not hold: 1. It is "
-        "left out of this report; the template keeps it unchanged.");
+        "this run does not know: \"Entry Type\". Folders no longer in their store: 1. Picking the "
+        "template's folders again drops them from it. It is left out of this report; the "
+        "template keeps it unchanged.");
 }
 
 TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTerminalSavesInGerman)
@@ -935,8 +936,9 @@ TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTer
         {"(Standard)", "Aufgaben nach Status", "Journal nach Firma und Monat", "Projektzeiten"},
         "Betreff",
         "Die Vorlage „Journal nach Firma und Monat“ enthält, was dieser Lauf nicht zeigen kann. "
-        "Felder, die dieser Lauf nicht kennt: „Eintragstyp“. Ordner, die es in diesem Profil "
-        "nicht gibt: 1. Es fehlt in diesem Bericht; die Vorlage behält es unverändert.");
+        "Felder, die dieser Lauf nicht kennt: „Eintragstyp“. Ordner, die es in ihrer "
+        "Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der Vorlage neu aus, entfallen "
+        "sie aus ihr. Es fehlt in diesem Bericht; die Vorlage behält es unverändert.");
 }
 
 } // namespace

@@ -94,8 +94,11 @@ protected:
 TEST_F(FolderChoiceTest, SelectReadsTheFoldersPickedFromTwoStores)
 {
     ClickReportButton();
+    EXPECT_FALSE(Window().GetViewSettings()->FoldersPicked());
     QueuePick({{"Persönliche Ordner", "Kalender"}, {"Öffentliche Ordner", "Firmenkalender"}});
     Window().CommandbarClick("select");
+    // The picker's OK is the person's pick: the template's saves write it.
+    EXPECT_TRUE(Window().GetViewSettings()->FoldersPicked());
     EXPECT_THAT(ViewFolderIDs(), ElementsAre(FolderID("Persönliche Ordner", "Kalender"),
                                              FolderID("Öffentliche Ordner", "Firmenkalender")));
     const auto oFolders = Window().GetViewSettings()->Folders();
@@ -122,6 +125,7 @@ TEST_F(FolderChoiceTest, ACancelledPickerChangesNothing)
     });
     Window().CommandbarClick("select");
     EXPECT_EQ(ViewFolderIDs(), vBefore);
+    EXPECT_FALSE(Window().GetViewSettings()->FoldersPicked());
     EXPECT_EQ(Window().Records()->Count(), oRecords);
     EXPECT_EQ(Grid().Rows(), lRows);
     EXPECT_EQ(Window().MousePointer(), 0);
@@ -135,6 +139,8 @@ TEST_F(FolderChoiceTest, FoldersRemovedStayRemovedAcrossReopeningUntilSelectedAg
     ASSERT_GT(Window().Records()->Count(), 0);
     Window().CommandbarClick("remove_folder");
     EXPECT_THAT(ViewFolderIDs(), IsEmpty());
+    // Cancel Folder Selection is the person's pick of no folders.
+    EXPECT_TRUE(Window().GetViewSettings()->FoldersPicked());
     EXPECT_EQ(Window().Records()->Count(), 0);
     EXPECT_EQ(Grid().Rows(), Grid().FixedRows());
 

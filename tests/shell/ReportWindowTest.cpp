@@ -6,6 +6,7 @@
 #include "engine/Records.h"
 #include "platform/mapi/Message.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -119,6 +120,83 @@ TEST_F(ReportWindowTest, UserCloseSavesWidthsByKeyTemplatesAndLastTemplate)
     ClickReportButton();
     EXPECT_TRUE(oWindow.IsLoaded());
     EXPECT_EQ(oWindow.cboTemplate().Text(), "(Standard)");
+}
+
+TEST_F(ReportWindowTest, AnEmptyReadLeavesAColumnFittedToItsContentFitted)
+{
+    constexpr std::int32_t kFitted = -1;
+    constexpr std::int32_t kFixed = 1500;
+    constexpr std::int32_t kResized = 2000;
+    const std::filesystem::path oFile =
+        std::filesystem::path(common::modMain::GetUserDataPath()) / "reports.xml";
+    std::string sShipped;
+    {
+        std::ifstream oIn(oFile, std::ios::binary);
+        sShipped.assign(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(sShipped.empty());
+    // The saved templates are read with a catalogue of their own: the window's goes with it,
+    // and before the report button is first clicked the add-in has no cache yet.
+    auto oCatalogue = std::make_shared<fieldcatalogue::Application>();
+    auto oCache = std::make_shared<views::cMapiProps>();
+    const auto storedTasks = [&] {
+        if (!views::RootMapiProps())
+            views::SetRootMapiProps(oCache);
+        views::RootMapiProps()->SetCatalogueSource([oCatalogue] { return oCatalogue; });
+        auto oTemplates = std::make_shared<views::Templates>();
+        oTemplates->Load();
+        return oTemplates;
+    };
+    // Every crossing of: a read with rows or none, the column stored fitted or fixed, resized
+    // by the person or not, and the window closed on the template or left for another first.
+    for (int n = 0; n < 16; ++n) {
+        const bool bRows = (n & 1) != 0;
+        const std::int32_t lStored = (n & 2) != 0 ? kFixed : kFitted;
+        const bool bResized = (n & 4) != 0;
+        const bool bLeft = (n & 8) != 0;
+        SCOPED_TRACE(std::string(bRows ? "rows read" : "no rows read") + ", stored " +
+                     std::to_string(lStored) + (bResized ? ", resized" : "") +
+                     (bLeft ? ", left for another template" : ""));
+        // The template as stored: the column's width, and no folder for a read that gives no
+        // rows.
+        std::ofstream(oFile, std::ios::binary | std::ios::trunc) << sShipped;
+        {
+            auto oTemplates = storedTasks();
+            auto oView = oTemplates->Item(rt::Variant(kTasks));
+            ASSERT_TRUE(oView);
+            oView->Fields()->Item(rt::Variant(kTotalWork))->SetWidth(lStored);
+            if (!bRows)
+                oView->SetFolders(nullptr);
+            oTemplates->Save();
+        }
+        ClickReportButton();
+        auto& oWindow = Window();
+        auto& fg = Grid();
+        oWindow.cboTemplate().SetText(kTasks);
+        ASSERT_EQ(oWindow.Records()->Count() > 0, bRows);
+        const int c = fg.ColIndex(kTotalWork);
+        ASSERT_GT(c, 0);
+        if (bResized) {
+            ASSERT_TRUE(fg.UserResizeColumn(c, kResized));
+        }
+        const std::int32_t lShown = fg.ColWidth(c);
+        if (bLeft)
+            oWindow.cboTemplate().SetText("(Standard)");
+        ASSERT_TRUE(oWindow.UserClose());
+        // The person's width wins; a fitted column stays fitted when the read had nothing to
+        // fit it to; otherwise the width shown is kept.
+        std::int32_t lExpected = lShown;
+        if (bResized)
+            lExpected = kResized;
+        else if (lStored == kFixed)
+            lExpected = kFixed;
+        else if (!bRows)
+            lExpected = kFitted;
+        EXPECT_NE(lShown, kFitted);
+        const auto oSaved = storedTasks()->Item(rt::Variant(kTasks));
+        ASSERT_TRUE(oSaved);
+        EXPECT_EQ(oSaved->Fields()->Item(rt::Variant(kTotalWork))->Width(), lExpected);
+    }
 }
 
 TEST_F(ReportWindowTest, CloseByCodeSavesNothing)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -34,6 +35,25 @@ protected:
     {
         return "<Folder><EntryID>" + sEntryID + "</EntryID><StoreID>" +
                const_cast<UnseenSettingsTest*>(this)->Store().EntryId() + "</StoreID></Folder>";
+    }
+    // A run of its own in that language: its catalogue cache, which the caller holds, has told
+    // nothing yet.
+    [[nodiscard]] std::shared_ptr<cMapiProps> StartRun(std::int32_t lLanguage)
+    {
+        common::modLanguage::SetLanguageID(lLanguage);
+        auto oCache = std::make_shared<cMapiProps>();
+        auto oCatalogue = std::make_shared<fieldcatalogue::Application>();
+        oCache->SetCatalogueSource([oCatalogue] { return oCatalogue; });
+        SetRootMapiProps(oCache);
+        platform::forms::Driver::current().Reset();
+        return oCache;
+    }
+    // A folder of a store this profile does not hold.
+    static std::string LackedStoreFolderXml()
+    {
+        return "<Folder><EntryID>00000000AB00000000000000000000000000000001</EntryID>"
+               "<StoreID>0000000038A1BB1005E5101AA1BB08002B2A56C2000000000000000000000000"
+               "</StoreID></Folder>";
     }
     static std::string GroupXml(const std::string& sApply, const std::string& sKey, int nDate,
                                 int nOrder)
@@ -215,14 +235,14 @@ TEST_F(UnseenSettingsTest, ThePersonsOwnEditChangesTheTemplateAndKeepsWhatTheRun
         {"a visible column removed",
          [](ViewSettings& oView) { oView.Fields()->Remove(rt::Variant(kSubjectKey)); },
          Replaced(sFile, sSubject, "")},
+        // The kept folder is one its store no longer has: the person picked without it.
         {"other folders picked",
          [&](ViewSettings& oView) {
              auto colFolders = std::make_shared<engine::FolderDataList>();
              colFolders->Add(DataOf(Folder(st::FolderRole::Tasks)));
-             oView.SetFolders(colFolders);
+             oView.SetPickedFolders(colFolders);
          },
-         Replaced(sFile, Element(sFile, "Folders"),
-                  "<Folders>" + FolderXml(GoneFolderId()) + sTasks + "</Folders>")},
+         Replaced(sFile, Element(sFile, "Folders"), "<Folders>" + sTasks + "</Folders>")},
         // The levels the person set stay as set; the kept ones take their slots beside them.
         {"grouping on End instead of Start",
          [](ViewSettings& oView) { oView.GroupByLevel(0)->ColKey = "End"; },
@@ -267,28 +287,167 @@ TEST_F(UnseenSettingsTest, TheRunSaysOnceInItsLanguageWhichFieldsItLeavesOut)
         {common::modLanguage::LANG_GERMAN,
          "Die Vorlage „Alles“ enthält, was dieser Lauf nicht zeigen kann.\r\n"
          "Felder, die dieser Lauf nicht kennt: „Anfang“, „Weg & fort“.\r\n"
-         "Ordner, die es in diesem Profil nicht gibt: 1.\r\n"
+         "Ordner, die es in ihrer Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der "
+         "Vorlage neu aus, entfallen sie aus ihr.\r\n"
          "Es fehlt in diesem Bericht; die Vorlage behält es unverändert."},
         {common::modLanguage::LANG_ENGLISH,
          "The template \"Alles\" holds what this run cannot show.\r\n"
          "Fields this run does not know: \"Anfang\", \"Weg & fort\".\r\n"
-         "Folders this profile does not hold: 1.\r\n"
+         "Folders no longer in their store: 1. Picking the template's folders again drops them "
+         "from it.\r\n"
          "It is left out of this report; the template keeps it unchanged."},
     };
     WriteFileText(TemplateWithUnseen());
     auto& oDriver = platform::forms::Driver::current();
     for (const auto& c : aCases) {
-        common::modLanguage::SetLanguageID(c.lLanguage);
-        // A run of its own: its catalogue cache has told nothing yet.
-        auto oCache = std::make_shared<cMapiProps>();
-        auto oCatalogue = std::make_shared<fieldcatalogue::Application>();
-        oCache->SetCatalogueSource([&] { return oCatalogue; });
-        SetRootMapiProps(oCache);
-        oDriver.Reset();
+        const auto oCache = StartRun(c.lLanguage);
         for (int i = 0; i < 2; ++i)
             Loaded()->Item(rt::Variant("Alles"))->Fields();
         ASSERT_EQ(oDriver.MessageBoxes().size(), 1U);
         EXPECT_EQ(oDriver.MessageBoxes()[0].prompt, c.sSaid);
+    }
+    oDriver.Reset();
+    common::modLanguage::ResetLanguageForTests();
+}
+
+// The folders of a template that one run cannot open: one its held store no longer has, one of
+// a store the profile does not hold, or both, each between the calendar and the task folder.
+struct UnopenedFolders
+{
+    const char* sName;
+    bool bGone;
+    bool bLacked;
+};
+const std::vector<UnopenedFolders> kUnopened = {
+    {"a folder its held store no longer has", true, false},
+    {"a folder of a store the profile lacks", false, true},
+    {"both", true, true},
+};
+
+TEST_F(UnseenSettingsTest, ThePersonsPickDropsTheFoldersTheirHeldStoreNoLongerHas)
+{
+    const std::string sCalendar = FolderXml(Folder(st::FolderRole::Calendar).entryId);
+    const std::string sTasks = FolderXml(Folder(st::FolderRole::Tasks).entryId);
+    const std::string sGone = FolderXml(GoneFolderId());
+    const std::string sLacked = LackedStoreFolderXml();
+    const std::string sWritten = WrittenFile();
+    const auto taskFolder = [&] {
+        auto colFolders = std::make_shared<engine::FolderDataList>();
+        colFolders->Add(DataOf(Folder(st::FolderRole::Tasks)));
+        return colFolders;
+    };
+    struct Act
+    {
+        const char* sName;
+        std::function<void(ViewSettings&)> fnAct;
+        bool bPersonsPick;
+        std::vector<std::string> vShown; // the folders the view holds afterwards
+    };
+    const std::vector<Act> aActs = {
+        {"no pick", [](ViewSettings& oView) { oView.Fields(); }, false, {sCalendar, sTasks}},
+        {"the task folder picked",
+         [&](ViewSettings& oView) { oView.SetPickedFolders(taskFolder()); },
+         true,
+         {sTasks}},
+        {"Cancel Folder Selection",
+         [](ViewSettings& oView) { oView.SetPickedFolders(nullptr); },
+         true,
+         {}},
+        {"the task folder picked in the template editor's copy",
+         [&](ViewSettings& oView) {
+             auto oCopy = std::make_shared<ViewSettings>();
+             oCopy->Copy(oView);
+             oCopy->SetPickedFolders(taskFolder());
+             oView.Copy(*oCopy);
+         },
+         true,
+         {sTasks}},
+        // Folders given to the view by anything but the person's pick drop nothing.
+        {"the task folder set without a pick",
+         [&](ViewSettings& oView) { oView.SetFolders(taskFolder()); },
+         false,
+         {sTasks}},
+    };
+    for (const auto& k : kUnopened) {
+        std::vector<std::string> vRead = {sCalendar};
+        if (k.bGone)
+            vRead.push_back(sGone);
+        if (k.bLacked)
+            vRead.push_back(sLacked);
+        vRead.push_back(sTasks);
+        std::string sRead;
+        for (const auto& o : vRead)
+            sRead += o;
+        const std::string sFile =
+            Replaced(sWritten, Element(sWritten, "Folders"), "<Folders>" + sRead + "</Folders>");
+        for (const auto& c : aActs) {
+            SCOPED_TRACE(std::string(k.sName) + ", " + c.sName);
+            // The rule: the folders the view holds, the lacked store's always, and the gone
+            // one unless the person picked; in the order read.
+            std::string sFolders;
+            for (const auto& o : vRead) {
+                const bool bShown =
+                    std::find(c.vShown.begin(), c.vShown.end(), o) != c.vShown.end();
+                if (bShown || o == sLacked || (o == sGone && !c.bPersonsPick))
+                    sFolders += o;
+            }
+            const std::string sExpected =
+                Replaced(sFile, Element(sFile, "Folders"),
+                         sFolders.empty() ? "<Folders/>" : "<Folders>" + sFolders + "</Folders>");
+            WriteFileText(sFile);
+            auto oTemplates = Loaded();
+            auto oView = oTemplates->Item(rt::Variant("Alles"));
+            ASSERT_TRUE(oView);
+            EXPECT_EQ(oView->Folders()->Count(), 2);
+            c.fnAct(*oView);
+            EXPECT_EQ(oView->FoldersPicked(), c.bPersonsPick);
+            oTemplates->Save();
+            EXPECT_EQ(ReadFileText(), sExpected);
+            oTemplates->Save();
+            EXPECT_EQ(ReadFileText(), sExpected);
+        }
+    }
+}
+
+TEST_F(UnseenSettingsTest, TheMessageSaysThatAPickDropsOnlyTheFoldersTheirHeldStoreNoLongerHas)
+{
+    struct Language
+    {
+        std::int32_t lLanguage;
+        std::string sHead, sLacked, sGone, sTail;
+    };
+    const std::vector<Language> aLanguages = {
+        {common::modLanguage::LANG_GERMAN,
+         "Die Vorlage „Alles“ enthält, was dieser Lauf nicht zeigen kann.\r\n",
+         "Ordner, die es in diesem Profil nicht gibt: 1.\r\n",
+         "Ordner, die es in ihrer Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der "
+         "Vorlage neu aus, entfallen sie aus ihr.\r\n",
+         "Es fehlt in diesem Bericht; die Vorlage behält es unverändert."},
+        {common::modLanguage::LANG_ENGLISH,
+         "The template \"Alles\" holds what this run cannot show.\r\n",
+         "Folders this profile does not hold: 1.\r\n",
+         "Folders no longer in their store: 1. Picking the template's folders again drops them "
+         "from it.\r\n",
+         "It is left out of this report; the template keeps it unchanged."},
+    };
+    const std::string sWritten = WrittenFile();
+    const std::string sCalendar = Element(sWritten, "Folder");
+    auto& oDriver = platform::forms::Driver::current();
+    for (const auto& k : kUnopened) {
+        std::string sAdded;
+        if (k.bGone)
+            sAdded += FolderXml(GoneFolderId());
+        if (k.bLacked)
+            sAdded += LackedStoreFolderXml();
+        WriteFileText(Replaced(sWritten, sCalendar, sCalendar + sAdded));
+        for (const auto& l : aLanguages) {
+            SCOPED_TRACE(std::string(k.sName) + ", language " + std::to_string(l.lLanguage));
+            const auto oCache = StartRun(l.lLanguage);
+            Loaded()->Item(rt::Variant("Alles"))->Fields();
+            ASSERT_EQ(oDriver.MessageBoxes().size(), 1U);
+            EXPECT_EQ(oDriver.MessageBoxes()[0].prompt,
+                      l.sHead + (k.bLacked ? l.sLacked : "") + (k.bGone ? l.sGone : "") + l.sTail);
+        }
     }
     oDriver.Reset();
     common::modLanguage::ResetLanguageForTests();
