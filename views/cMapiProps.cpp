@@ -35,6 +35,7 @@ constexpr long kResStandInFolder = 2382;
 // the catalogue does not know (#0), the number of folders the profile does not hold (#0), and
 // how a field's name is quoted.
 constexpr long kResUnseen = 2383;
+constexpr long kResUnseenSeveral = 2387;
 constexpr long kResUnseenFields = 2384;
 constexpr long kResUnseenFolders = 2385;
 constexpr long kResQuoted = 2386;
@@ -240,7 +241,9 @@ void cMapiProps::TellUnseen(const std::string& sTemplate, const std::vector<std:
     std::string sWhat;
     for (const std::string& sLine : vLines)
         sWhat += (sWhat.empty() ? "" : "\r\n") + sLine;
-    platform::forms::MsgBox(fill(kResUnseen, {sTemplate, sWhat}), kExclamation,
+    // One field or one folder is "it", several are "they".
+    const long lText = vFields.size() + nFolders > 1 ? kResUnseenSeveral : kResUnseen;
+    platform::forms::MsgBox(fill(lText, {sTemplate, sWhat}), kExclamation,
                             common::ThisDeliverable().sAppTitle);
 }
 

@@ -258,26 +258,64 @@ TEST_F(UnseenSettingsTest, ThePersonsOwnEditChangesTheTemplateAndKeepsWhatTheRun
 
 TEST_F(UnseenSettingsTest, TheRunSaysOnceInItsLanguageWhichFieldsItLeavesOut)
 {
+    // One field or folder left out is "it", several (fields, folders or both) are "they".
+    const std::string sOneField = [&] {
+        std::string s = WrittenFile();
+        const std::string sSubject = Element(s, "Field");
+        return Replaced(s, sSubject, FieldXml(kGoneKey + "Anfang", "Anfang", "0", "") + sSubject);
+    }();
+    const std::string sFieldAndFolder = [&] {
+        std::string s = sOneField;
+        const std::string sCalendar = Element(s, "Folder");
+        return Replaced(s, sCalendar, sCalendar + FolderXml(GoneFolderId()));
+    }();
+    const std::string sGerman =
+        "Die Vorlage „Alles“ enthält, was dieser Lauf nicht zeigen kann.\r\n";
+    const std::string sEnglish = "The template \"Alles\" holds what this run cannot show.\r\n";
+    const std::string sGermanOne = "Es fehlt in diesem Bericht; die Vorlage behält es unverändert.";
+    const std::string sGermanSeveral =
+        "Sie fehlen in diesem Bericht; die Vorlage behält sie unverändert.";
+    const std::string sEnglishOne =
+        "It is left out of this report; the template keeps it unchanged.";
+    const std::string sEnglishSeveral =
+        "They are left out of this report; the template keeps them unchanged.";
     struct Case
     {
+        const char* sName;
+        std::string sFile;
         std::int32_t lLanguage;
         std::string sSaid;
     };
     const std::vector<Case> aCases = {
-        {common::modLanguage::LANG_GERMAN,
-         "Die Vorlage „Alles“ enthält, was dieser Lauf nicht zeigen kann.\r\n"
-         "Felder, die dieser Lauf nicht kennt: „Anfang“, „Weg & fort“.\r\n"
-         "Ordner, die es in diesem Profil nicht gibt: 1.\r\n"
-         "Es fehlt in diesem Bericht; die Vorlage behält es unverändert."},
-        {common::modLanguage::LANG_ENGLISH,
-         "The template \"Alles\" holds what this run cannot show.\r\n"
-         "Fields this run does not know: \"Anfang\", \"Weg & fort\".\r\n"
-         "Folders this profile does not hold: 1.\r\n"
-         "It is left out of this report; the template keeps it unchanged."},
+        {"two fields and a folder", TemplateWithUnseen(), common::modLanguage::LANG_GERMAN,
+         sGerman +
+             "Felder, die dieser Lauf nicht kennt: „Anfang“, „Weg & fort“.\r\n"
+             "Ordner, die es in diesem Profil nicht gibt: 1.\r\n" +
+             sGermanSeveral},
+        {"two fields and a folder", TemplateWithUnseen(), common::modLanguage::LANG_ENGLISH,
+         sEnglish +
+             "Fields this run does not know: \"Anfang\", \"Weg & fort\".\r\n"
+             "Folders this profile does not hold: 1.\r\n" +
+             sEnglishSeveral},
+        {"one field", sOneField, common::modLanguage::LANG_GERMAN,
+         sGerman + "Felder, die dieser Lauf nicht kennt: „Anfang“.\r\n" + sGermanOne},
+        {"one field", sOneField, common::modLanguage::LANG_ENGLISH,
+         sEnglish + "Fields this run does not know: \"Anfang\".\r\n" + sEnglishOne},
+        {"a field and a folder", sFieldAndFolder, common::modLanguage::LANG_GERMAN,
+         sGerman +
+             "Felder, die dieser Lauf nicht kennt: „Anfang“.\r\n"
+             "Ordner, die es in diesem Profil nicht gibt: 1.\r\n" +
+             sGermanSeveral},
+        {"a field and a folder", sFieldAndFolder, common::modLanguage::LANG_ENGLISH,
+         sEnglish +
+             "Fields this run does not know: \"Anfang\".\r\n"
+             "Folders this profile does not hold: 1.\r\n" +
+             sEnglishSeveral},
     };
-    WriteFileText(TemplateWithUnseen());
     auto& oDriver = platform::forms::Driver::current();
     for (const auto& c : aCases) {
+        SCOPED_TRACE(std::string(c.sName) + " " + std::to_string(c.lLanguage));
+        WriteFileText(c.sFile);
         common::modLanguage::SetLanguageID(c.lLanguage);
         // A run of its own: its catalogue cache has told nothing yet.
         auto oCache = std::make_shared<cMapiProps>();
