@@ -24,7 +24,7 @@ namespace {
 constexpr std::int32_t kXmlWorkbookVersion = 12;
 // "The report holds #0 rows, but a worksheet ..." (text 9022).
 constexpr long kTooManyRowsText = 9022;
-// The same, "... and from the template's first cell #3 on, #4 of them are left" (text 9023).
+// The same, "... and the template's first cell #3 leaves #4 of them" (text 9023).
 constexpr long kTooManyRowsFromCellText = 9023;
 
 // The row of a cell address such as "B5" or "$B$5"; 1 for a text that is none (the
