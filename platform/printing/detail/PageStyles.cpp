@@ -34,8 +34,8 @@ std::vector<std::string_view> Queries(std::string_view list)
     return queries;
 }
 
-// The word at the start of s (letters, digits, hyphens), in lower case; s goes past it and
-// the blanks after it.
+// The word at the start of s (up to a blank, a bracket or a comma), in lower case; s goes past
+// it and the blanks after it.
 std::string NextWord(std::string_view& s)
 {
     std::size_t n = 0;
@@ -52,6 +52,8 @@ PrintMedia QueryForPrint(std::string_view query)
         return query.empty() ? PrintMedia::Never : PrintMedia::Depends; // features alone
     std::string word = NextWord(query);
     const bool negated = word == "not";
+    if (negated && !query.empty() && query.front() == '(')
+        return PrintMedia::Depends; // a negated condition alone
     if (negated || word == "only")
         word = NextWord(query);
     // Words that cannot name a media type make the query one that cannot be read.

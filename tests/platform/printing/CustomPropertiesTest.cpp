@@ -269,6 +269,7 @@ TEST(CustomPropertiesTest, APageTakesTheStyleSheetsHtmlTakesForAPrint)
          "red"},
         {"media print and a feature", "", styled("media=\"print and (min-width: 20cm)\""), "", ""},
         {"media of a feature alone", "", styled("media=\"(orientation: portrait)\""), "", ""},
+        {"media of a negated feature", "", styled("media=\"not (color)\""), "", ""},
         {"media that cannot be read", "", styled("media=\"print or\""), "", "black"},
         {"the root's style attribute", " style=\"--a: red\"", "", "", "red"},
         {"the body's style attribute", "", "", " style=\"--a: red\"", "red"},
