@@ -918,8 +918,8 @@ TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTer
         {"(Standard)", "Tasks by Status", "Journal by Company and Month", "Project Hours"},
         "Subject",
         "The template \"Journal by Company and Month\" holds what this run cannot show. Fields "
-        "this run does not know: \"Entry Type\". Folders this profile does not hold: 1. It is "
-        "left out of this report; the template keeps it unchanged.");
+        "this run does not know: \"Entry Type\". Folders this profile does not hold: 1. They are "
+        "left out of this report; the template keeps them unchanged.");
 }
 
 TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTerminalSavesInGerman)
@@ -931,7 +931,7 @@ TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTer
         "Betreff",
         "Die Vorlage „Journal nach Firma und Monat“ enthält, was dieser Lauf nicht zeigen kann. "
         "Felder, die dieser Lauf nicht kennt: „Eintragstyp“. Ordner, die es in diesem Profil "
-        "nicht gibt: 1. Es fehlt in diesem Bericht; die Vorlage behält es unverändert.");
+        "nicht gibt: 1. Sie fehlen in diesem Bericht; die Vorlage behält sie unverändert.");
 }
 
 } // namespace
