@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,8 +29,16 @@ bool GivenUp()
     return tAt != 0 && Clock::now().time_since_epoch().count() >= tAt;
 }
 
+// Whether fd is a socket: one cannot be opened anew through /proc, and each write to it is
+// asked not to block instead (a service manager's or a remote shell's output).
+bool IsSocket(int fd)
+{
+    struct stat st = {};
+    return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // A description of its own that does not block, for a pipe or a terminal; -1 for a file (which
-// never keeps a write waiting on a reader) or where none can be opened.
+// never keeps a write waiting on a reader), a socket, or where none can be opened.
 int OwnNonBlocking(int fd)
 {
     struct stat st = {};
@@ -68,6 +77,9 @@ DescriptorStreamBuf::DescriptorStreamBuf(int fd, Buffering eBuffering) : m_fd(fd
     if (m_fdOwn >= 0) {
         m_fd = m_fdOwn;
         m_bPolled = true;
+    } else if (!m_bFailed && IsSocket(fd)) {
+        m_bSocket = true;
+        m_bPolled = true;
     }
     m_bAtOnce = eBuffering == Buffering::ByWrite;
     m_bByLine = eBuffering == Buffering::ByLine && ::isatty(fd) == 1;
@@ -98,7 +110,9 @@ bool DescriptorStreamBuf::WaitForRoom()
 bool DescriptorStreamBuf::WriteAll(const char* p, std::size_t n)
 {
     while (n > 0) {
-        const ssize_t nWritten = ::write(m_fd, p, n);
+        // To a socket each write is asked not to block; the description others share stays
+        // as it was.
+        const ssize_t nWritten = m_bSocket ? ::send(m_fd, p, n, MSG_DONTWAIT) : ::write(m_fd, p, n);
         if (nWritten > 0) {
             p += nWritten;
             n -= static_cast<std::size_t>(nWritten);

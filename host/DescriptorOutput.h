@@ -18,14 +18,14 @@ void GiveUpWaitingOutputs();
 
 /// A stream buffer that writes to a file descriptor (the process's standard output or error)
 /// in place of the C library's stream, so that no write waits without bound once the run ends
-/// (GiveUpWaitingOutputs): a pipe that nobody reads, a terminal stopped by Ctrl+S. To a pipe or
-/// a terminal it writes through a description of its own that does not block (opened anew
-/// through /proc, so that the shell's description stays as it was) and waits for room with
-/// poll; to a file it writes as the C library does. It buffers by line at a terminal, by the
-/// stream's writes where asked, else by block. A write that fails (a closed pipe, a full disk,
-/// an output given up) fails this and every later write; so does a descriptor that is not open
-/// when the buffer is made. One thread writes at a time (the EscapingStreamBuf in front of it
-/// sees to that).
+/// (GiveUpWaitingOutputs): a pipe or socket that nobody reads, a terminal stopped by Ctrl+S. To
+/// a pipe or a terminal it writes through a description of its own that does not block (opened
+/// anew through /proc, so that the shell's description stays as it was), to a socket by sends
+/// that do not block, and waits for room with poll; to a file it writes as the C library does. It
+/// buffers by line at a terminal, by the stream's writes where asked, else by block. A write that
+/// fails (a closed pipe, a full disk, an output given up) fails this and every later write; so does
+/// a descriptor that is not open when the buffer is made. One thread writes at a time (the
+/// EscapingStreamBuf in front of it sees to that).
 class DescriptorStreamBuf : public std::streambuf
 {
 public:
@@ -53,6 +53,7 @@ private:
     int m_fd;               // where the bytes go
     int m_fdOwn = -1;       // the description of its own, closed with the buffer
     bool m_bPolled = false; // m_fd does not block: a write waits for room with poll
+    bool m_bSocket = false; // m_fd is a socket: each write is sent without blocking
     bool m_bByLine = false; // a line feed sends what is buffered
     bool m_bAtOnce = false; // every write of the stream sends what is buffered
     bool m_bFailed = false;

@@ -54,6 +54,8 @@ constexpr long kResCheckFileSaveHelp = 2359;
 constexpr long kResNoMemory = 2390;
 constexpr long kResFreeMemoryHelp = 2391;
 constexpr long kResNotWrittenPartly = 2392;
+// "Not every report template in #0 was read: #1. The file was kept unchanged as #2; ..."
+constexpr long kResPartlyKeptAside = 2395;
 constexpr int kExclamation = 48;
 
 // The resource text lId with its placeholders filled in one pass: a path that holds "#1" or "|"
@@ -145,6 +147,21 @@ void TellKeptAside(const std::string& sPath, const std::string& sReason, const s
 {
     const std::string sText = Message(kResKeptAside, {sPath, sReason, sBackup});
     platform::forms::MsgBox(sText, kExclamation, common::ThisDeliverable().sAppTitle);
+}
+
+// Templates the file holds but no save could write again were left out: the file is kept aside
+// first, since the next save writes it without them, and the user told once where it went.
+void KeepRefused(const std::string& sPath, const std::string& sText,
+                 const std::vector<std::string>& vRefused)
+{
+    const KeptCopy oCopy = KeepAside(sPath, sText);
+    if (!oCopy.bNew)
+        return;
+    std::string sWhy;
+    for (const std::string& sEach : vRefused)
+        sWhy += (sWhy.empty() ? "" : "; ") + sEach;
+    platform::forms::MsgBox(Message(kResPartlyKeptAside, {sPath, sWhy, oCopy.sPath}), kExclamation,
+                            common::ThisDeliverable().sAppTitle);
 }
 
 // Another program wrote the file after this collection read it: its version is kept aside
@@ -271,6 +288,8 @@ void Templates::Load()
         if (!sNoMemory.empty())
             rt::Raise(rt::errors::OutOfMemory, {},
                       Message(kResCannotRead, {sPath, sNoMemory, Message(kResFreeMemoryHelp, {})}));
+        if (bRead && !oHandler.RefusedTemplates().empty())
+            KeepRefused(sPath, sText, oHandler.RefusedTemplates());
         if (!bRead) {
             // Not a report-definition file: no templates and no error for the caller, but the
             // user's file is kept aside, the user told and the failure logged, so that no

@@ -101,14 +101,19 @@ std::string ShownName(std::string sName)
     return sName;
 }
 
+// Why the file cannot hold the view's text, naming the view as it can be shown.
+std::string UnholdableReason(const ViewSettings& oView, const px::UnholdableCharacter& oFound)
+{
+    return oFound.notUtf8 ? Message(kResNotUtf8, {ShownName(oView.Name())})
+                          : Message(kResUnholdable, {ShownName(oView.Name()), oFound.shown});
+}
+
 // Raises for a view whose text the file cannot hold: leaving it out would lose the template,
 // and the file written before must stay.
 void RefuseUnholdable(const ViewSettings& oView, const px::UnholdableCharacter& oFound)
 {
-    const std::string sWhy = oFound.notUtf8
-                                 ? Message(kResNotUtf8, {ShownName(oView.Name())})
-                                 : Message(kResUnholdable, {ShownName(oView.Name()), oFound.shown});
-    rt::Raise(rt::errors::InvalidProcedureCall, {}, Message(kResNotReadableAgain, {sWhy}));
+    rt::Raise(rt::errors::InvalidProcedureCall, {},
+              Message(kResNotReadableAgain, {UnholdableReason(oView, oFound)}));
 }
 
 // Reads the digits at sText[nAt...] (at most nMax); none when there are none.
@@ -386,6 +391,7 @@ bool XmlHandler::Import(const std::string& sText, Templates& oTemplates)
 {
     return common::Rethrowing(kModule, "Import", [&] {
         m_oDocument = px::Document();
+        m_vRefused.clear();
         if (!m_oDocument.LoadXml(sText) &&
             m_oDocument.LastParseError().ErrorCode == px::ParseError::OutOfMemory)
             rt::Raise(rt::errors::OutOfMemory, {}, common::modLanguage::GetResString(kResNoMemory));
@@ -403,6 +409,12 @@ bool XmlHandler::Import(const std::string& sText, Templates& oTemplates)
                         rt::Raise(rt::errors::TypeMismatch);
                     auto oView = std::make_shared<ViewSettings>();
                     oView->LoadPartly(oItem);
+                    // Read and write agree: a template that no save could write again is not
+                    // taken (the file is not well-formed XML 1.0 there).
+                    if (const auto oFound = oItem.FirstUnholdableWithin()) {
+                        m_vRefused.push_back(UnholdableReason(*oView, *oFound));
+                        return;
+                    }
                     try {
                         oTemplates.Add(oView);
                     } catch (const rt::Error& e) {

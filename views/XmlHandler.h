@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace views {
 
@@ -47,8 +48,15 @@ public:
     /// false when the text is not XML or has no `Reports` element (nothing is imported then).
     /// A template that fails to load for its own damage is logged and skipped; a failure that
     /// is no template's own (the memory ran out) stops the load: it raises 7 with the reason in
-    /// the UI language, and the collection holds only the templates read before it.
+    /// the UI language, and the collection holds only the templates read before it. A template
+    /// that holds a character XML 1.0 cannot hold (a reference such as "&#1;", which an older
+    /// release may have written) is not taken, since no save could write it again: why is
+    /// kept for RefusedTemplates.
     bool Import(const std::string& sText, Templates& oTemplates);
+    /// Why the last `Import` left out each template it did not take for a character the file
+    /// cannot hold, in the UI language ("the template "A�B" holds the character U+0001,
+    /// which the file cannot hold"), in the file's order.
+    const std::vector<std::string>& RefusedTemplates() const { return m_vRefused; }
     /// Why the last `Import` found no report list: the parser's reason with its line, or the
     /// missing `Reports` element. Empty after an import that found one.
     std::string ImportFailure() const;
@@ -95,6 +103,7 @@ private:
     platform::xml::Node m_oRoot;
     platform::xml::NodeList m_oReportList;
     bool m_bHasReportList = false;
+    std::vector<std::string> m_vRefused;
     std::int32_t m_lVersion = 0;
     // What AddElement or a view's node written as it was loaded holds that the file cannot
     // hold, while one view is written.

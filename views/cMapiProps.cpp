@@ -37,6 +37,7 @@ constexpr long kResStoreUnread = 2387;
 // the catalogue does not know (#0), the number of folders the profile does not hold (#0), and
 // how a field's name is quoted.
 constexpr long kResUnseen = 2383;
+constexpr long kResUnseenSeveral = 2389;
 constexpr long kResUnseenFields = 2384;
 constexpr long kResUnseenFolders = 2385;
 constexpr long kResGoneFolders = 2388;
@@ -249,7 +250,9 @@ void cMapiProps::TellUnseen(const std::string& sTemplate, const std::vector<std:
     std::string sWhat;
     for (const std::string& sLine : vLines)
         sWhat += (sWhat.empty() ? "" : "\r\n") + sLine;
-    platform::forms::MsgBox(fill(kResUnseen, {sTemplate, sWhat}), kExclamation,
+    // One field or one folder is "it", several are "they".
+    const long lText = vFields.size() + nFolders + nGone > 1 ? kResUnseenSeveral : kResUnseen;
+    platform::forms::MsgBox(fill(lText, {sTemplate, sWhat}), kExclamation,
                             common::ThisDeliverable().sAppTitle);
 }
 

@@ -24,6 +24,8 @@ namespace {
 constexpr std::int32_t kXmlWorkbookVersion = 12;
 // "The report holds #0 rows, but a worksheet ..." (text 9022).
 constexpr long kTooManyRowsText = 9022;
+// The same, "... and the template's first cell #3 leaves #4 of them" (text 9023).
+constexpr long kTooManyRowsFromCellText = 9023;
 
 // The row of a cell address such as "B5" or "$B$5"; 1 for a text that is none (the
 // writer then starts at the first cell).
@@ -191,8 +193,17 @@ std::optional<std::string> RowsBeyondWorksheet(std::size_t nRows, const std::str
         FormatOfExtension(platform::win::FileComponent().extension(sFile)).value_or(kXlsx);
     const std::int64_t lLimit = WorksheetRows(lFormat);
     const std::int64_t lRows = static_cast<std::int64_t>(nRows);
-    if (lRows <= lLimit - RowOfCell(sFirstCell) + 1)
+    const std::int64_t lFirstRow = RowOfCell(sFirstCell);
+    const std::int64_t lLeft = lLimit - lFirstRow + 1;
+    if (lRows <= lLeft)
         return std::nullopt;
+    // A first cell below the first row takes rows of the worksheet: the refusal names it and
+    // the rows it leaves, which the report's own number may stay far below.
+    if (lFirstRow > 1)
+        return common::ErrorObject::FillPlaceholdersOnce(
+            common::modLanguage::GetResString(kTooManyRowsFromCellText),
+            {Grouped(lRows), Grouped(lLimit), ExtensionOf(lFormat), sFirstCell,
+             Grouped(std::max<std::int64_t>(lLeft, 0))});
     return common::ErrorObject::FillPlaceholdersOnce(
         common::modLanguage::GetResString(kTooManyRowsText),
         {Grouped(lRows), Grouped(lLimit), ExtensionOf(lFormat)});

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace platform::forms {
@@ -53,33 +52,26 @@ std::string AsciiLower(std::string text)
     return text;
 }
 
-// The desktop's list of file types and the extensions each is known by: one type a line,
-// its extensions after it ("application/pdf  pdf"), "#" beginning a comment.
-constexpr const char* kFileTypesList = "/etc/mime.types";
+// The file types a person names by their extension beside the dialog's own filters: the
+// report's formats and those of documents a report is put beside. A fixed list, not the
+// desktop's (/etc/mime.types), which differs from machine to machine and lists ordinary words
+// ("info", "text", "art", "book", "mail") as file types.
+constexpr std::string_view kFileTypes[] = {"csv", "htm", "html", "xls",  "xlsx", "xlsm",
+                                           "pdf", "txt", "doc",  "docx", "rtf",  "odt",
+                                           "ods", "xml", "json", "tsv"};
 
-// Whether the desktop knows `extension` (without its dot, in lower case) as a file type's.
-// Without the list, no type is known beyond the dialog's own filters.
+// Whether `extension` (without its dot, in lower case) is one of those file types.
 bool KnownFileType(const std::string& extension)
 {
-    std::ifstream list(kFileTypesList);
-    for (std::string line; std::getline(list, line);) {
-        if (line.empty() || line.front() == '#')
-            continue;
-        std::istringstream words(line);
-        std::string word;
-        words >> word; // the type's name
-        while (words >> word)
-            if (AsciiLower(word) == extension)
-                return true;
-    }
-    return false;
+    return std::find(std::begin(kFileTypes), std::end(kFileTypes), extension) !=
+           std::end(kFileTypes);
 }
 
 // Whether the text after a name's last dot is a file type the person typed: one of the filter
-// list's, or one the desktop knows as a file type, in any case ("Bericht.PDF"). Other dot-parts
-// belong to the name: dates, versions, names and places ("11.12.2026", "v1.2", "Dr.Meier",
-// "Team.Nord"). Such a name gets the filter's extension like a name without a dot, since the
-// filter's type is what was meant; a known type is left to the caller to take or refuse.
+// list's, or one of the known file types, in any case ("Bericht.PDF"). Other dot-parts belong
+// to the name: dates, versions, words, names and places ("11.12.2026", "v1.2", "Dr.Meier",
+// "Team.Nord", "Team.Info"). Such a name gets the filter's extension like a name without a dot,
+// since the filter's type is what was meant; a known type is left to the caller to take or refuse.
 bool TypedFileType(const fs::path& path, const std::vector<FileFilter>& filters)
 {
     const std::string extension = path.extension().string();

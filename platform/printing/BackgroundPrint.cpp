@@ -165,6 +165,23 @@ std::shared_ptr<const Copy> CopyOf(const std::string& file)
     return copy;
 }
 
+// What `make` gives; a failure of it says first that the file was not printed, in the run's
+// language, since nothing goes to the printer after it.
+template <typename Make> auto NotPrintedUnless(Make make, const PrintRequest& request)
+{
+    try {
+        return make();
+    } catch (const rt::Error& e) {
+        const std::string name = fs::path(request.file).filename().string();
+        rt::Raise(
+            e.Number(), kSource,
+            platform::locale::InCurrentLanguage(
+                "„" + name + "“ wurde nicht auf " + request.printer +
+                    " gedruckt: " + e.Description(),
+                "\"" + name + "\" was not printed on " + request.printer + ": " + e.Description()));
+    }
+}
+
 void Print(const PreparedPrint& print, const Copy& copy)
 {
     const PrintRequest& request = print.request;
@@ -207,7 +224,7 @@ void PrintInBackground(PrintRequest request)
     if (!fs::is_regular_file(request.file, ec))
         rt::Raise(rt::errors::FileNotFound, kSource, "File not found: " + request.file);
     PreparedPrint print = PreparePrint(std::move(request));
-    auto copy = CopyOf(print.request.file);
+    auto copy = NotPrintedUnless([&] { return CopyOf(print.request.file); }, print.request);
     // The user hears here, on the thread that listens, that the print is on its way; whether
     // it reaches the queue is known only later.
     platform::runtime::Notify({platform::runtime::Notice::Kind::Printed,

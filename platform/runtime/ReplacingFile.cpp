@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -30,8 +31,10 @@ struct Writes
 {
     std::mutex mutex;
     std::set<std::string> temporaries;
+    std::optional<std::thread::id> ended; // the thread that ended the writes; guarded by mutex
     std::mutex commit;
     std::optional<std::thread::id> ender; // guarded by commit
+    std::function<void()> afterMake;      // a test's, see SetAfterMakeForTesting
 };
 
 Writes& TheWrites()
@@ -39,13 +42,6 @@ Writes& TheWrites()
     // Never destroyed: a thread may still commit while the process ends.
     static Writes* writes = new Writes;
     return *writes;
-}
-
-void Track(const std::string& path)
-{
-    auto& writes = TheWrites();
-    std::lock_guard lock(writes.mutex);
-    writes.temporaries.insert(path);
 }
 
 void Untrack(const std::string& path)
@@ -116,12 +112,15 @@ ReplacingFile::ReplacingFile(std::string target, std::string source)
     std::string pattern = folder + "/" + TemporaryNamePattern(name) + "XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    fd_ = ::mkstemp(buf.data());
-    if (fd_ < 0) {
+    int fd = -1;
+    path_ = MakeTemporary([&] {
+        fd = ::mkstemp(buf.data());
+        return fd < 0 ? std::string() : std::string(buf.data());
+    });
+    if (path_.empty()) {
         RaiseErrno(errno, source_, target_);
     }
-    path_.assign(buf.data());
-    Track(path_);
+    fd_ = fd;
 }
 
 ReplacingFile::~ReplacingFile()
@@ -198,9 +197,47 @@ void ReplacingFile::FailNextWriteForTesting()
     g_failNextWrite = true;
 }
 
-void ReplacingFile::TrackTemporary(const std::string& path)
+std::string ReplacingFile::MakeTemporary(const std::function<std::string()>& make)
 {
-    Track(path);
+    auto& writes = TheWrites();
+    // Made and noted under the lock that EndOtherWrites takes: an end comes before the file is
+    // there (and none is made after it) or after it is noted, never between.
+    std::unique_lock lock(writes.mutex);
+    if (writes.ended && *writes.ended != std::this_thread::get_id()) {
+        // The process ends on another thread: this file is never made, and the thread waits
+        // without holding anything that the end needs.
+        lock.unlock();
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    std::string path = make();
+    if (path.empty()) {
+        return path;
+    }
+    if (writes.afterMake) {
+        writes.afterMake();
+    }
+    writes.temporaries.insert(path);
+    return path;
+}
+
+void ReplacingFile::SetAfterMakeForTesting(std::function<void()> hook)
+{
+    auto& writes = TheWrites();
+    std::lock_guard lock(writes.mutex);
+    writes.afterMake = std::move(hook);
+}
+
+bool ReplacingFile::TryEndOtherWritesForTesting()
+{
+    {
+        std::unique_lock lock(TheWrites().mutex, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            return false;
+        }
+    }
+    EndOtherWrites();
+    return true;
 }
 
 void ReplacingFile::ForgetTemporary(const std::string& path)
@@ -235,6 +272,7 @@ void ReplacingFile::EndOtherWrites()
         writes.ender = std::this_thread::get_id();
     }
     std::lock_guard lock(writes.mutex);
+    writes.ended = std::this_thread::get_id();
     for (const auto& path : writes.temporaries)
         ::unlink(path.c_str());
     writes.temporaries.clear();

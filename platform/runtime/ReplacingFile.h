@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,10 +43,21 @@ public:
     /// the error stream), so that the process can be ended in the middle of the save.
     static void FailNextWriteForTesting();
 
-    /// For another writer of whole files through a temporary file: notes the temporary file
-    /// while it is written (EndOtherWrites removes it) and forgets it.
-    static void TrackTemporary(const std::string& path);
+    /// For another writer of whole files through a temporary file: runs `make`, which creates
+    /// the temporary file and answers its path ("" when it made none, errno saying why), and
+    /// notes the file at once, so that EndOtherWrites removes every temporary file there is
+    /// (a file made and noted apart could be made just before the end and noted after it).
+    /// After EndOtherWrites on another thread nothing is made, and the call does not return.
+    /// ForgetTemporary forgets the file once it is renamed into place or removed.
+    static std::string MakeTemporary(const std::function<std::string()>& make);
     static void ForgetTemporary(const std::string& path);
+    /// Runs `hook` each time a temporary file has been made, before it is noted (tests of a
+    /// signal that comes at that moment); an empty hook runs nothing.
+    static void SetAfterMakeForTesting(std::function<void()> hook);
+    /// EndOtherWrites, as a signal's thread would run it now, unless a temporary file is being
+    /// made at this moment: then false, and nothing is ended (the end would wait for the file
+    /// to be noted). For a test whose writing thread waits for it.
+    static bool TryEndOtherWritesForTesting();
     /// The lock that a rename of a temporary file into place holds, for as long as the rename
     /// takes. After EndOtherWrites a thread other than the one that called it never gets it:
     /// the call does not return.

@@ -159,11 +159,19 @@ void replaceFileContents(const std::filesystem::path& path,
     const std::filesystem::path replaced(target.path);
     // What a killed writer left beside the file goes first.
     platform::runtime::RemoveLeftoverTemporaries(replaced.parent_path().string());
-    auto [fd, temporary] = createTemporaryBeside(replaced);
-    FileDescriptor file(fd);
-    // A process that ends by a signal removes it and lets no rename through afterwards.
+    // Made and noted at once: a process that ends by a signal removes it and lets no rename
+    // through afterwards.
     using platform::runtime::ReplacingFile;
-    ReplacingFile::TrackTemporary(temporary.string());
+    int fd = -1;
+    const std::filesystem::path temporary = ReplacingFile::MakeTemporary([&] {
+        auto [made, path] = createTemporaryBeside(replaced);
+        fd = made;
+        return path.string();
+    });
+    if (temporary.empty()) {
+        throwErrno(errno, "cannot create a temporary file beside " + replaced.string());
+    }
+    FileDescriptor file(fd);
     struct Forget
     {
         std::string path;

@@ -172,6 +172,21 @@ TEST_F(ActionSaveTest, AWorkbookOfMoreRowsThanAWorksheetHoldsIsRefusedWithItsNum
         {1048573, "r.xlsx", "$B$5", "1.048.573 Zeilen", "1,048,573 rows"},
         {65532, "r.xls", "C5", nullptr, nullptr},
         {65533, "r.xls", "C5", "65.533 Zeilen", "65,533 rows"},
+        // A first cell below the first row is named with the rows it leaves.
+        {65533, "r.xls", "C5", "und die erste Zelle C5 der Vorlage lässt davon 65.532 übrig.",
+         "and the template's first cell C5 leaves 65,532 of them."},
+        {513, "r.xlsx", "A1048576",
+         "Der Bericht hat 513 Zeilen, ein Arbeitsblatt einer .xlsx-Arbeitsmappe fasst aber "
+         "höchstens 1.048.576, und die erste Zelle A1048576 der Vorlage lässt davon 1 übrig. "
+         "Speichern Sie ihn als CSV-Datei, die keine solche Grenze kennt, wählen Sie in den "
+         "Aktionen der Vorlage eine erste Zelle weiter oben",
+         "The report holds 513 rows, but a worksheet of a .xlsx workbook holds at most "
+         "1,048,576, and the template's first cell A1048576 leaves 1 of them. Save it "
+         "as CSV, which knows no such bound, choose a first cell higher up in the template's "
+         "actions"},
+        {2, "r.xlsx", "$A$1048576", "erste Zelle $A$1048576 der Vorlage lässt davon 1 übrig.",
+         "first cell $A$1048576 leaves 1 of them."},
+        {1, "r.xlsx", "A1048576", nullptr, nullptr},
         // A first cell that is none starts at the first row, as the writer does.
         {1048576, "r.xlsx", "Zelle", nullptr, nullptr},
         {1048576, "r.xlsx", "A0", nullptr, nullptr},

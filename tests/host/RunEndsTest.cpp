@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
@@ -888,8 +889,9 @@ TEST_F(RunEndsTest, CtrlCAtThePromptOfATerminalEndsTheRunOnALineOfItsOwn)
     }
 }
 
-// A run whose output goes into a pipe that nobody reads waits for the reader at every write;
-// a signal ends it within a moment all the same, and says so on its error stream.
+// A run whose output goes into a pipe or a socket that nobody reads (as a service manager or a
+// remote shell without a terminal gives) waits for the reader at every write; a signal ends it
+// within a moment all the same, and says so on its error stream.
 TEST_F(RunEndsTest, ASignalEndsARunWhoseOutputNobodyReads)
 {
     MakePlain();
@@ -897,14 +899,19 @@ TEST_F(RunEndsTest, ASignalEndsARunWhoseOutputNobodyReads)
     for (int i = 0; i < 20000; ++i)
         sHelps += "help\n";
     WriteAll(oRoot / "helps.txt", sHelps);
-    for (const auto& [sLanguage, nSignal, sSaid] :
-         std::vector<std::tuple<std::string, int, std::string>>{
-             {"en", SIGTERM, "tallyman: ended by SIGTERM"},
-             {"de", SIGINT, "tallyman: durch SIGINT beendet"}}) {
-        SCOPED_TRACE(sLanguage);
+    for (const auto& [sLanguage, nSignal, sSaid, bSocket] :
+         std::vector<std::tuple<std::string, int, std::string, bool>>{
+             {"en", SIGTERM, "tallyman: ended by SIGTERM", false},
+             {"de", SIGINT, "tallyman: durch SIGINT beendet", false},
+             {"en", SIGTERM, "tallyman: ended by SIGTERM", true},
+             {"de", SIGINT, "tallyman: durch SIGINT beendet", true}}) {
+        SCOPED_TRACE(sLanguage + (bSocket ? " socket" : " pipe"));
         int aPipe[2];
-        ASSERT_EQ(::pipe2(aPipe, O_CLOEXEC), 0);
-        const fs::path oErr = oRoot / ("unread-" + sLanguage + ".txt");
+        ASSERT_EQ(bSocket ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, aPipe)
+                          : ::pipe2(aPipe, O_CLOEXEC),
+                  0);
+        const fs::path oErr =
+            oRoot / ("unread-" + sLanguage + (bSocket ? "-socket" : "-pipe") + ".txt");
         const std::string sCommand =
             "exec env LC_ALL= LC_MESSAGES= LANG=C.UTF-8 XDG_CONFIG_HOME='" + oPlain.string() +
             "' TZ=Europe/Berlin '" TV_TALLYMAN_PATH "' --lang " + sLanguage + " --answers '" +
@@ -920,12 +927,15 @@ TEST_F(RunEndsTest, ASignalEndsARunWhoseOutputNobodyReads)
         ::close(aPipe[1]);
         ASSERT_EQ(nSpawned, 0);
         // The pipe fills: the run waits for its reader.
+        // A pipe takes a write of up to a page whole, into a page of its own where the last one
+        // has no room for it: its 64 KiB may stop up to two pages short.
+        const int nFull = bSocket ? 60000 : 14 * 4096;
         int nUnread = 0;
-        for (int i = 0; i < 600 && nUnread < 60000; ++i) {
+        for (int i = 0; i < 600 && nUnread < nFull; ++i) {
             std::this_thread::sleep_for(100ms);
             ::ioctl(aPipe[0], FIONREAD, &nUnread);
         }
-        EXPECT_GE(nUnread, 60000) << ReadAll(oErr);
+        EXPECT_GE(nUnread, nFull) << ReadAll(oErr);
         std::this_thread::sleep_for(200ms);
         ::kill(pid, nSignal);
         int status = 0;

@@ -924,8 +924,8 @@ TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTer
         "Subject",
         "The template \"Journal by Company and Month\" holds what this run cannot show. Fields "
         "this run does not know: \"Entry Type\". Folders no longer in their store: 1. Picking the "
-        "template's folders again drops them from it. It is left out of this report; the "
-        "template keeps it unchanged.");
+        "template's folders again drops them from it. They are left out of this report; the "
+        "template keeps them unchanged.");
 }
 
 TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTerminalSavesInGerman)
@@ -938,7 +938,7 @@ TEST_F(WorkKeptRunTest, WhatAProfileCannotShowStaysInEveryTemplateWhereverTheTer
         "Die Vorlage „Journal nach Firma und Monat“ enthält, was dieser Lauf nicht zeigen kann. "
         "Felder, die dieser Lauf nicht kennt: „Eintragstyp“. Ordner, die es in ihrer "
         "Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der Vorlage neu aus, entfallen "
-        "sie aus ihr. Es fehlt in diesem Bericht; die Vorlage behält es unverändert.");
+        "sie aus ihr. Sie fehlen in diesem Bericht; die Vorlage behält sie unverändert.");
 }
 
 } // namespace

@@ -846,53 +846,85 @@ TEST_F(ReportFileTest, EveryTextAUserCanTypeRoundTripsAndTextThatIsNotUtf8IsNeve
     rt::SetNoticeListener({});
 }
 
-// A file an older release wrote may hold references such as "&#27;" that the loader takes:
-// the save refuses that text as it refuses it typed, never writing a file other readers refuse.
-TEST_F(ReportFileTest, TextThatXmlCannotHoldIsRefusedAlsoWhenItCameFromTheFile)
+// A file an older release wrote may hold references such as "&#27;" to characters that XML 1.0
+// cannot hold: read and write agree, so the template that holds one is not read (no save could
+// write it again), the user is told which in the run's language, the file is kept aside before a
+// save writes it without that template, and every other template is read.
+TEST_F(ReportFileTest, ATemplateHoldingTextXmlCannotHoldIsNotReadAndTheOthersAre)
 {
-    std::vector<rt::Notice> vNotices;
-    rt::SetNoticeListener([&](const rt::Notice& n) { vNotices.push_back(n); });
     struct Bad
     {
         const char* sReference;
         const char* sSaid;
     };
-    const Bad aBad[] = {{"&#1;", "U+0001"},     {"&#01;", "U+0001"}, {"&#27;", "U+001B"},
-                        {"&#x1f;", "U+001F"},   {"&#31;", "U+001F"}, {"&#xFFFE;", "U+FFFE"},
-                        {"&#65535;", "U+FFFF"}, {"&#8;", "U+0008"}};
+    const Bad aBad[] = {{"&#1;", "U+0001"},   {"&#01;", "U+0001"},    {"&#27;", "U+001B"},
+                        {"&#x1B;", "U+001B"}, {"&#12;", "U+000C"},    {"&#x1f;", "U+001F"},
+                        {"&#31;", "U+001F"},  {"&#xFFFE;", "U+FFFE"}, {"&#65535;", "U+FFFF"},
+                        {"&#8;", "U+0008"}};
+    struct Language
+    {
+        std::int32_t lLanguage;
+        const char* sNotRead;
+        const char* sTemplate; // how the refused template is named, up to its name
+        const char* sHolds;
+    };
+    const Language aLanguages[] = {
+        {common::modLanguage::LANG_ENGLISH, "Not every report template in \"", "the template \"Alt",
+         "\" holds the character "},
+        {common::modLanguage::LANG_GERMAN, "Nicht alle Berichtvorlagen in „", "die Vorlage „Alt",
+         "“ enthält das Zeichen "},
+    };
+    auto& oDriver = platform::forms::Driver::current();
     for (const auto& [sReference, sSaid] : aBad) {
-        // In the name and deep inside the actions; in a file of the current version (written
-        // back as it was read) and of an older one (written back in the new layout).
+        // In the name and deep inside the actions; in a file of the current version and of an
+        // older one.
         for (const bool bInName : {true, false}) {
             for (const char* sVersion : {" version=\"94\"", " version=\"61\""}) {
-                SCOPED_TRACE(std::string(sReference) +
-                             (bInName ? " in the name" : " in the header") + sVersion);
-                const bool bCurrent = std::string(sVersion) == " version=\"94\"";
-                std::string sBadReport =
-                    ReportXml(bInName ? std::string("Alt") + sReference : "Alt", bCurrent);
-                if (!bInName) {
-                    const std::size_t nAt = sBadReport.find("<ReportHeader>H");
-                    ASSERT_NE(nAt, std::string::npos);
-                    sBadReport.insert(nAt + 15, sReference);
+                for (const Language& oLanguage : aLanguages) {
+                    SCOPED_TRACE(std::string(sReference) +
+                                 (bInName ? " in the name" : " in the header") + sVersion +
+                                 oLanguage.sNotRead);
+                    std::filesystem::remove_all(DataFolder());
+                    common::modLanguage::SetLanguageID(oLanguage.lLanguage);
+                    const bool bCurrent = std::string(sVersion) == " version=\"94\"";
+                    std::string sBadReport =
+                        ReportXml(bInName ? std::string("Alt") + sReference : "Alt", bCurrent);
+                    if (!bInName) {
+                        const std::size_t nAt = sBadReport.find("<ReportHeader>H");
+                        ASSERT_NE(nAt, std::string::npos);
+                        sBadReport.insert(nAt + 15, sReference);
+                    }
+                    const std::string sFile =
+                        FileXml(sVersion, ReportXml("Gut", bCurrent) + sBadReport +
+                                              ReportXml("Auch", bCurrent));
+                    WriteFileText(sFile);
+                    oDriver.Reset();
+                    auto oTemplates = Loaded();
+                    ASSERT_EQ(oTemplates->Count(), 2);
+                    EXPECT_TRUE(oTemplates->Item(rt::Variant("Gut")));
+                    EXPECT_TRUE(oTemplates->Item(rt::Variant("Auch")));
+                    ASSERT_EQ(oDriver.MessageBoxes().size(), 1U);
+                    const std::string& sPrompt = oDriver.MessageBoxes()[0].prompt;
+                    EXPECT_EQ(sPrompt.rfind(oLanguage.sNotRead + FilePath(), 0), 0U) << sPrompt;
+                    EXPECT_NE(sPrompt.find(oLanguage.sTemplate), std::string::npos) << sPrompt;
+                    EXPECT_NE(sPrompt.find(oLanguage.sHolds + std::string(sSaid)),
+                              std::string::npos)
+                        << sPrompt;
+                    EXPECT_NE(sPrompt.find(FilePath() + ".bak"), std::string::npos) << sPrompt;
+                    std::ifstream oBak(FilePath() + ".bak", std::ios::binary);
+                    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(oBak), {}), sFile);
+                    // The save writes the templates that were read, and the file reads whole.
+                    oTemplates->Item(rt::Variant("Gut"))->SetDisplayResultsOnly(false);
+                    EXPECT_NO_THROW(oTemplates->Save());
+                    EXPECT_EQ(ReadFileText().find("<Name>Alt"), std::string::npos);
+                    oDriver.Reset();
+                    EXPECT_EQ(Loaded()->Count(), 2);
+                    EXPECT_TRUE(oDriver.MessageBoxes().empty());
                 }
-                const std::string sFile =
-                    FileXml(sVersion, ReportXml("Gut", bCurrent) + sBadReport);
-                WriteFileText(sFile);
-                auto oTemplates = Loaded();
-                ASSERT_EQ(oTemplates->Count(), 2) << "the loader takes the reference";
-                oTemplates->Item(rt::Variant("Gut"))->SetDisplayResultsOnly(false);
-                vNotices.clear();
-                EXPECT_THROW(oTemplates->Save(), rt::Error);
-                EXPECT_EQ(ReadFileText(), sFile) << "the file stays as it was";
-                ASSERT_EQ(vNotices.size(), 1U);
-                EXPECT_EQ(vNotices[0].kind, rt::Notice::Kind::NotWritten);
-                EXPECT_NE(vNotices[0].detail.find(sSaid), std::string::npos) << vNotices[0].detail;
-                EXPECT_NE(vNotices[0].detail.find("\"Alt"), std::string::npos)
-                    << vNotices[0].detail;
             }
         }
     }
-    rt::SetNoticeListener({});
+    oDriver.Reset();
 }
 
 TEST_F(ReportFileTest, ARefusalShowsANameHoldingPlaceholdersAndBarsAsItStands)

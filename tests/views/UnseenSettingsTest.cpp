@@ -278,28 +278,69 @@ TEST_F(UnseenSettingsTest, ThePersonsOwnEditChangesTheTemplateAndKeepsWhatTheRun
 
 TEST_F(UnseenSettingsTest, TheRunSaysOnceInItsLanguageWhichFieldsItLeavesOut)
 {
+    // One field or folder left out is "it", several (fields, folders or both) are "they".
+    const std::string sOneField = [&] {
+        std::string s = WrittenFile();
+        const std::string sSubject = Element(s, "Field");
+        return Replaced(s, sSubject, FieldXml(kGoneKey + "Anfang", "Anfang", "0", "") + sSubject);
+    }();
+    const std::string sFieldAndFolder = [&] {
+        std::string s = sOneField;
+        const std::string sCalendar = Element(s, "Folder");
+        return Replaced(s, sCalendar, sCalendar + FolderXml(GoneFolderId()));
+    }();
+    const std::string sGerman =
+        "Die Vorlage „Alles“ enthält, was dieser Lauf nicht zeigen kann.\r\n";
+    const std::string sEnglish = "The template \"Alles\" holds what this run cannot show.\r\n";
+    const std::string sGermanOne = "Es fehlt in diesem Bericht; die Vorlage behält es unverändert.";
+    const std::string sGermanSeveral =
+        "Sie fehlen in diesem Bericht; die Vorlage behält sie unverändert.";
+    const std::string sEnglishOne =
+        "It is left out of this report; the template keeps it unchanged.";
+    const std::string sEnglishSeveral =
+        "They are left out of this report; the template keeps them unchanged.";
     struct Case
     {
+        const char* sName;
+        std::string sFile;
         std::int32_t lLanguage;
         std::string sSaid;
     };
     const std::vector<Case> aCases = {
-        {common::modLanguage::LANG_GERMAN,
-         "Die Vorlage „Alles“ enthält, was dieser Lauf nicht zeigen kann.\r\n"
-         "Felder, die dieser Lauf nicht kennt: „Anfang“, „Weg & fort“.\r\n"
-         "Ordner, die es in ihrer Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der "
-         "Vorlage neu aus, entfallen sie aus ihr.\r\n"
-         "Es fehlt in diesem Bericht; die Vorlage behält es unverändert."},
-        {common::modLanguage::LANG_ENGLISH,
-         "The template \"Alles\" holds what this run cannot show.\r\n"
-         "Fields this run does not know: \"Anfang\", \"Weg & fort\".\r\n"
-         "Folders no longer in their store: 1. Picking the template's folders again drops them "
-         "from it.\r\n"
-         "It is left out of this report; the template keeps it unchanged."},
+        {"two fields and a folder", TemplateWithUnseen(), common::modLanguage::LANG_GERMAN,
+         sGerman +
+             "Felder, die dieser Lauf nicht kennt: „Anfang“, „Weg & fort“.\r\n"
+             "Ordner, die es in ihrer Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der "
+             "Vorlage neu aus, entfallen sie aus ihr.\r\n" +
+             sGermanSeveral},
+        {"two fields and a folder", TemplateWithUnseen(), common::modLanguage::LANG_ENGLISH,
+         sEnglish +
+             "Fields this run does not know: \"Anfang\", \"Weg & fort\".\r\n"
+             "Folders no longer in their store: 1. Picking the template's folders again drops them "
+             "from it.\r\n" +
+             sEnglishSeveral},
+        {"one field", sOneField, common::modLanguage::LANG_GERMAN,
+         sGerman + "Felder, die dieser Lauf nicht kennt: „Anfang“.\r\n" + sGermanOne},
+        {"one field", sOneField, common::modLanguage::LANG_ENGLISH,
+         sEnglish + "Fields this run does not know: \"Anfang\".\r\n" + sEnglishOne},
+        {"a field and a folder", sFieldAndFolder, common::modLanguage::LANG_GERMAN,
+         sGerman +
+             "Felder, die dieser Lauf nicht kennt: „Anfang“.\r\n"
+             "Ordner, die es in ihrer Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der "
+             "Vorlage neu aus, entfallen sie aus ihr.\r\n" +
+             sGermanSeveral},
+        {"a field and a folder", sFieldAndFolder, common::modLanguage::LANG_ENGLISH,
+         sEnglish +
+             "Fields this run does not know: \"Anfang\".\r\n"
+             "Folders no longer in their store: 1. Picking the template's folders again drops them "
+             "from it.\r\n" +
+             sEnglishSeveral},
     };
-    WriteFileText(TemplateWithUnseen());
     auto& oDriver = platform::forms::Driver::current();
     for (const auto& c : aCases) {
+        SCOPED_TRACE(std::string(c.sName) + " " + std::to_string(c.lLanguage));
+        WriteFileText(c.sFile);
+        // A run of its own: its catalogue cache has told nothing yet.
         const auto oCache = StartRun(c.lLanguage);
         for (int i = 0; i < 2; ++i)
             Loaded()->Item(rt::Variant("Alles"))->Fields();
@@ -414,7 +455,7 @@ TEST_F(UnseenSettingsTest, TheMessageSaysThatAPickDropsOnlyTheFoldersTheirHeldSt
     struct Language
     {
         std::int32_t lLanguage;
-        std::string sHead, sLacked, sGone, sTail;
+        std::string sHead, sLacked, sGone, sTail, sTailSeveral;
     };
     const std::vector<Language> aLanguages = {
         {common::modLanguage::LANG_GERMAN,
@@ -422,13 +463,15 @@ TEST_F(UnseenSettingsTest, TheMessageSaysThatAPickDropsOnlyTheFoldersTheirHeldSt
          "Ordner, die es in diesem Profil nicht gibt: 1.\r\n",
          "Ordner, die es in ihrer Speicherdatei nicht mehr gibt: 1. Wählen Sie die Ordner der "
          "Vorlage neu aus, entfallen sie aus ihr.\r\n",
-         "Es fehlt in diesem Bericht; die Vorlage behält es unverändert."},
+         "Es fehlt in diesem Bericht; die Vorlage behält es unverändert.",
+         "Sie fehlen in diesem Bericht; die Vorlage behält sie unverändert."},
         {common::modLanguage::LANG_ENGLISH,
          "The template \"Alles\" holds what this run cannot show.\r\n",
          "Folders this profile does not hold: 1.\r\n",
          "Folders no longer in their store: 1. Picking the template's folders again drops them "
          "from it.\r\n",
-         "It is left out of this report; the template keeps it unchanged."},
+         "It is left out of this report; the template keeps it unchanged.",
+         "They are left out of this report; the template keeps them unchanged."},
     };
     const std::string sWritten = WrittenFile();
     const std::string sCalendar = Element(sWritten, "Folder");
@@ -446,7 +489,8 @@ TEST_F(UnseenSettingsTest, TheMessageSaysThatAPickDropsOnlyTheFoldersTheirHeldSt
             Loaded()->Item(rt::Variant("Alles"))->Fields();
             ASSERT_EQ(oDriver.MessageBoxes().size(), 1U);
             EXPECT_EQ(oDriver.MessageBoxes()[0].prompt,
-                      l.sHead + (k.bLacked ? l.sLacked : "") + (k.bGone ? l.sGone : "") + l.sTail);
+                      l.sHead + (k.bLacked ? l.sLacked : "") + (k.bGone ? l.sGone : "") +
+                          (k.bLacked && k.bGone ? l.sTailSeveral : l.sTail));
         }
     }
     oDriver.Reset();

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -426,6 +427,29 @@ void RefuseManyContentTypes(const Package& package)
     }
 }
 
+// A list of the styles part that the schema allows once: a template that holds one twice is
+// damaged. The fill adds its date formats to the first list of cell formats, and readers take
+// the last, so the filled workbook would point its dates at formats that are not there.
+void RefuseRepeatedStyleLists(const Package& package, const std::string& stylesPart,
+                              const std::string& path)
+{
+    if (!package.Read(stylesPart)) {
+        return; // a missing part is reported by the step that needs it
+    }
+    const pugi::xml_document styles = LoadRequired(package, stylesPart);
+    for (const char* list : {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
+                             "cellStyles", "dxfs", "tableStyles", "colors"}) {
+        const auto lists = styles.child("styleSheet").children(list);
+        if (std::distance(lists.begin(), lists.end()) > 1) {
+            Raise(kMethodFailed,
+                  Say("the template \"", "Die Vorlage \"") + path +
+                      Say("\" is damaged: its part \"", "\" ist beschädigt: ihr Teil \"") +
+                      stylesPart + Say("\" holds the list \"", "\" enthält die Liste \"") + list +
+                      Say("\" more than once", "\" mehr als einmal"));
+        }
+    }
+}
+
 // The parts the fill reads or changes go through a parser that reads past some faults of
 // well-formedness, and are written back as it read them; such a template is refused before
 // anything is written. Every other part is copied as it stands and is none of the fill's
@@ -473,6 +497,7 @@ void CheckXmlParts(const Package& package, const std::string& path)
     const std::string workbookPart = WorkbookPart(package);
     check(workbookPart);
     check(Folder(workbookPart) + "styles.xml");
+    RefuseRepeatedStyleLists(package, Folder(workbookPart) + "styles.xml", path);
     for (const SheetPart& sheet : SheetParts(package, workbookPart)) {
         check(sheet.part);
     }

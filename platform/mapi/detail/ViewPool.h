@@ -4,7 +4,28 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace platform::mapi::detail {
+
+/// Marks a block the pool keeps as one nobody may touch, and a block it hands out as usable
+/// again: under the address sanitizer a use of a block after it was given back is caught as a
+/// use after free would be; elsewhere nothing is done.
+inline void KeepUntouched([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(block, size);
+#endif
+}
+
+inline void HandOut([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+#endif
+}
 
 /// Blocks of one size that this thread gave back, kept for the next block it takes. A read makes
 /// an item (and its data) for every occurrence it shows and drops them again a series later, in
@@ -20,6 +41,7 @@ public:
             return ::operator new(Size);
         void* block = free.back();
         free.pop_back();
+        HandOut(block, Size);
         return block;
     }
 
@@ -34,6 +56,7 @@ public:
         }
         try {
             pool->m_free.push_back(block);
+            KeepUntouched(block, Size);
         } catch (const std::bad_alloc&) {
             ::operator delete(block);
         }
@@ -47,8 +70,10 @@ private:
     ~BlockPool()
     {
         tLive = nullptr;
-        for (void* block : m_free)
+        for (void* block : m_free) {
+            HandOut(block, Size);
             ::operator delete(block);
+        }
     }
 
     static BlockPool& Mine()

@@ -1,5 +1,8 @@
 #include "platform/printing/detail/CustomProperties.h"
 
+#include "platform/printing/detail/CssText.h"
+#include "platform/printing/detail/PageStyles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -28,45 +31,10 @@ enum class Scope : std::uint8_t
     Body
 };
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool IsNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Whether s begins with `lower` in any case of its ASCII letters.
-bool StartsWithAnyCase(std::string_view s, std::string_view lower)
-{
-    if (s.size() < lower.size())
-        return false;
-    for (std::size_t i = 0; i < lower.size(); ++i)
-        if (LowerAscii(s[i]) != lower[i])
-            return false;
-    return true;
-}
-
-bool EqualsAnyCase(std::string_view s, std::string_view lower)
-{
-    return s.size() == lower.size() && StartsWithAnyCase(s, lower);
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 // Past the comment, string or escape that starts at pos, never past end; pos itself when none
@@ -204,12 +172,13 @@ class Sheets
 public:
     explicit Sheets(const std::string& text) : text_(text) {}
 
-    // Reads the rules in [pos, end): one sheet.
-    void Read(std::size_t pos, std::size_t end);
+    // Reads the rules in [pos, end): one sheet; `conditional` when the whole sheet applies
+    // only on some pages, as the rules of a conditional rule do.
+    void Read(std::size_t pos, std::size_t end, bool conditional = false);
 
-    // The page with each use whose value is known replaced by it; none when that would grow
-    // the page by more than kMaxPageGrowthBytes.
-    std::optional<std::string> Resolved();
+    // The text up to `limit` with each use in it whose value is known replaced by it; none
+    // when that would grow it by more than kMaxPageGrowthBytes.
+    std::optional<std::string> Resolved(std::size_t limit);
 
 private:
     struct Use
@@ -274,7 +243,7 @@ std::size_t Sheets::SkipBlanks(std::size_t pos, std::size_t end) const
     return pos;
 }
 
-void Sheets::Read(std::size_t pos, std::size_t end)
+void Sheets::Read(std::size_t pos, std::size_t end, bool whole)
 {
     // How many conditional rules (@media, @supports...) the reading is in: their rules apply
     // only sometimes. Other at-rules (@page, @font-face, @keyframes) neither declare nor use
@@ -292,7 +261,7 @@ void Sheets::Read(std::size_t pos, std::size_t end)
         }
         const std::string_view prelude = Trim(std::string_view(text_).substr(pos, stop - pos));
         if (prelude.empty() || prelude.front() != '@') {
-            pos = ReadDeclarations(prelude, stop + 1, end, conditional > 0);
+            pos = ReadDeclarations(prelude, stop + 1, end, whole || conditional > 0);
             continue;
         }
         std::size_t length = 1;
@@ -640,7 +609,7 @@ void Sheets::Append(std::string& out, const Rope& rope) const
     }
 }
 
-std::optional<std::string> Sheets::Resolved()
+std::optional<std::string> Sheets::Resolved(std::size_t limit)
 {
     ResolveProperties();
     struct Replacement
@@ -649,8 +618,10 @@ std::optional<std::string> Sheets::Resolved()
         Rope rope;
     };
     std::vector<Replacement> replacements;
-    std::size_t size = text_.size();
+    std::size_t size = limit;
     for (const Use& use : uses_) {
+        if (use.end > limit)
+            continue;
         pieces_.resize(properties_.empty() ? 0 : properties_.back().last);
         const auto [first, last] = Parse(use.begin, use.end, use.scope);
         if (std::none_of(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
@@ -661,7 +632,7 @@ std::optional<std::string> Sheets::Resolved()
         if (r.kind != Resolution::Kind::Value)
             continue;
         size = size - (use.end - use.begin) + r.rope.length;
-        if (size > text_.size() + kMaxPageGrowthBytes)
+        if (size > limit + kMaxPageGrowthBytes)
             return std::nullopt;
         replacements.push_back({&use, r.rope});
     }
@@ -673,25 +644,27 @@ std::optional<std::string> Sheets::Resolved()
         Append(out, r.rope);
         pos = r.use->end;
     }
-    out.append(text_, pos);
+    out.append(text_, pos, limit - pos);
     return out;
 }
 
-bool StartsTag(std::string_view page, std::size_t pos, std::string_view tag)
+// A declaration list with its comments left out, one left open included: read as a rule of
+// its own, nothing of it may run past its end.
+std::string WithoutComments(std::string_view style)
 {
-    if (!StartsWithAnyCase(page.substr(pos), tag) || pos + tag.size() >= page.size())
-        return false;
-    const char next = page[pos + tag.size()];
-    return IsSpace(next) || next == '>' || next == '/';
-}
-
-// Where the first `lower` (in any case) lies from `from` on; npos when nowhere.
-std::size_t FindAnyCase(std::string_view text, std::string_view lower, std::size_t from)
-{
-    for (std::size_t at = text.find('<', from); at != npos; at = text.find('<', at + 1))
-        if (StartsWithAnyCase(text.substr(at), lower))
-            return at;
-    return npos;
+    std::string kept;
+    for (std::size_t pos = 0; pos < style.size();) {
+        const std::size_t past = PastCommentOrString(style, pos, style.size());
+        if (past == pos)
+            kept += style[pos++];
+        else if (style[pos] == '/')
+            pos = past;
+        else {
+            kept.append(style, pos, past - pos);
+            pos = past;
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -700,33 +673,27 @@ std::optional<std::string> ResolveCustomProperties(const std::string& sheet)
 {
     Sheets sheets(sheet);
     sheets.Read(0, sheet.size());
-    return sheets.Resolved();
+    return sheets.Resolved(sheet.size());
 }
 
 std::optional<std::string> ResolveCustomPropertiesInPage(const std::string& html)
 {
-    const std::string_view page(html);
-    Sheets sheets(html);
-    std::size_t pos = 0;
-    while ((pos = page.find('<', pos)) != npos) {
-        if (page.compare(pos, 4, "<!--") == 0) {
-            const std::size_t close = page.find("-->", pos + 4);
-            pos = close == npos ? page.size() : close + 3;
-        } else if (StartsTag(page, pos, "<style") || StartsTag(page, pos, "<script")) {
-            const bool style = LowerAscii(page[pos + 2]) == 't';
-            const std::size_t open = page.find('>', pos);
-            if (open == npos)
-                break;
-            const std::size_t close = FindAnyCase(page, style ? "</style" : "</script", open + 1);
-            const std::size_t end = close == npos ? page.size() : close;
-            if (style)
-                sheets.Read(open + 1, end);
-            pos = end;
-        } else {
-            ++pos;
-        }
-    }
-    return sheets.Resolved();
+    const PageStyles styles = StylesOfPage(html);
+    // The style attributes of the root and the body declare after every sheet, as they win
+    // over the sheets' rules (their !important ones aside): read as rules of their own after
+    // the page, whose text is not written out.
+    std::string text = html;
+    const auto addRule = [&text](const char* selector, const std::optional<std::string>& style) {
+        if (style && style->find_first_of("{}") == std::string::npos)
+            text += std::string("\n") + selector + "{" + WithoutComments(*style) + "\n;}";
+    };
+    addRule(":root", styles.rootStyle);
+    addRule("body", styles.bodyStyle);
+    Sheets sheets(text);
+    for (const PageSheet& sheet : styles.sheets)
+        sheets.Read(sheet.begin, sheet.end, sheet.media == PrintMedia::Depends);
+    sheets.Read(html.size(), text.size());
+    return sheets.Resolved(html.size());
 }
 
 } // namespace platform::printing::detail

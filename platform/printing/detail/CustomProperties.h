@@ -27,9 +27,13 @@ inline constexpr std::size_t kMaxPageGrowthBytes = std::size_t{16} << 20;
 /// result would be longer than the sheet by more than kMaxPageGrowthBytes.
 std::optional<std::string> ResolveCustomProperties(const std::string& sheet);
 
-/// The HTML page with the same done across all its <style> elements together (a property
-/// declared in one may be used in another); the rest of the page is left byte for byte. None
-/// when the result would be longer than the page by more than kMaxPageGrowthBytes.
+/// The HTML page with the same done across all the style sheets a print takes together (a
+/// property declared in one may be used in another): the style elements of the document that
+/// HTML takes as style sheets for a print (StylesOfPage; one whose media depends on the page as
+/// a conditional rule), and the declarations of the html element's style attribute (the root's)
+/// and the body's, which win over the sheets' as inline styles do. The rest of the page is left
+/// byte for byte. None when the result would be longer than the page by more than
+/// kMaxPageGrowthBytes.
 std::optional<std::string> ResolveCustomPropertiesInPage(const std::string& html);
 
 } // namespace platform::printing::detail

@@ -1,11 +1,13 @@
 #include "platform/printing/detail/PrintFolder.h"
 
+#include "platform/locale/Locale.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/FileFailure.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
@@ -24,14 +26,33 @@ constexpr const char* kSource = "PrintableDocument";
               rt::FileFailureText(error, rt::FileAction::Create, folder.string()));
 }
 
-// The system's temporary folder: the one TMPDIR names, else /tmp. An empty TMPDIR names none
-// (as for mktemp and the shell's tools); one that names a missing folder is used as it stands,
-// so that the failure names it.
-std::filesystem::path TemporaryFolder()
+// The folder TMPDIR names; none when it is unset or empty (as for mktemp and the shell's tools).
+std::optional<std::string> NamedTemporaryFolder()
 {
     const char* named = std::getenv("TMPDIR");
-    return named != nullptr && *named != '\0' ? std::filesystem::path(named)
-                                               : std::filesystem::path("/tmp");
+    return named != nullptr && *named != '\0' ? std::optional<std::string>(named) : std::nullopt;
+}
+
+// The system's temporary folder: the one TMPDIR names, else /tmp. One that names a missing
+// folder is used as it stands, so that the failure names it.
+std::filesystem::path TemporaryFolder()
+{
+    return std::filesystem::path(NamedTemporaryFolder().value_or("/tmp"));
+}
+
+// A TMPDIR that names no folder is what the person mends, not the print's folder in it: the
+// failure names the variable and its folder, in the run's language.
+[[noreturn]] void RaiseNoTemporaryFolder(int error, const std::string& named)
+{
+    const bool missing = error == ENOENT;
+    rt::Raise(rt::errors::PathFileAccess, kSource,
+              locale::InCurrentLanguage(
+                  "TMPDIR nennt „" + named + "“, " +
+                      (missing ? "einen Ordner, den es nicht gibt" : "das kein Ordner ist") +
+                      "; setzen Sie TMPDIR auf einen vorhandenen Ordner, oder entfernen Sie es.",
+                  "TMPDIR names \"" + named + "\", " +
+                      (missing ? "a folder that does not exist" : "which is not a folder") +
+                      "; set TMPDIR to a folder that exists, or unset it."));
 }
 
 // The folders the objects hold now, so that a process that must end removes them.
@@ -69,8 +90,13 @@ PrintFolder::PrintFolder(const std::string& stem)
     if (TheHeld().ended)
         RaiseNoFolder(ECANCELED, pattern);
     // mkdtemp makes the folder for its owner alone, whatever the process's umask.
-    if (::mkdtemp(name.data()) == nullptr)
-        RaiseNoFolder(errno, pattern);
+    if (::mkdtemp(name.data()) == nullptr) {
+        const int error = errno;
+        const auto named = NamedTemporaryFolder();
+        if (named && (error == ENOENT || error == ENOTDIR))
+            RaiseNoTemporaryFolder(error, *named);
+        RaiseNoFolder(error, pattern);
+    }
     path_ = name;
     TheHeld().folders.insert(path_);
 }

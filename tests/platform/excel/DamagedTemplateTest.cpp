@@ -700,6 +700,16 @@ TEST_F(DamagedTemplateTest, EveryRefusalOfADamagedTemplateIsInTheRunsLanguage)
          With("xl/styles.xml", "<styleSheet xmlns=\"http://schemas.openxmlformats.org/"
                                "spreadsheetml/2006/main\"/>"),
          "fehlen die Zellformate"},
+        // The fill adds its formats to the first list, other readers take the last.
+        {"two lists of cell formats",
+         With("xl/styles.xml",
+              Replaced(Part("xl/styles.xml"), "</styleSheet>",
+                       "<cellXfs count=\"1\"><xf numFmtId=\"0\"/></cellXfs></styleSheet>")),
+         "ist beschädigt: ihr Teil \"xl/styles.xml\" enthält die Liste \"cellXfs\" mehr als "
+         "einmal"},
+        {"two lists of fonts",
+         With("xl/styles.xml", Replaced(Part("xl/styles.xml"), "<fonts", "<fonts/><fonts")),
+         "enthält die Liste \"fonts\" mehr als einmal"},
         {"no content type for the workbook",
          With(types,
               Replaced(Part(types), "PartName=\"/xl/workbook.xml\"", "PartName=\"/xl/other.xml\"")),

@@ -76,11 +76,16 @@ TEST_F(CommonDialogsTest, SaveDialogResolvesNamesInItsFolderWithTheFiltersExtens
         {"Liste Dr.Meier", -1, "Liste Dr.Meier.csv", 0},
         {"Bericht 1.2.HTML", -1, "Bericht 1.2.HTML", 0},
         {"Bericht 1.2.Txt", -1, "Bericht 1.2.Txt", 0},
-        {"Notiz.md", -1, "Notiz.md", 0},
+        {"Notiz.txt", -1, "Notiz.txt", 0},
         {"Teil.x", -1, "Teil.x.csv", 0},
-        // Only a type the desktop knows (its list of file types) is one: a team, a place or a
-        // name after a dot is a part of the name, however short.
+        // Only a type of the fixed list is one: a team, a place, a name or a word after a dot
+        // is a part of the name, however short, also where the desktop's list of file types
+        // (/etc/mime.types) happens to name it.
         {"Team.Nord", -1, "Team.Nord.csv", 0},
+        {"Team.Info", -1, "Team.Info.csv", 0},
+        {"Kunden.Text", -1, "Kunden.Text.csv", 0},
+        {"Kunden.Text", 1, "Kunden.Text.html", 1},
+        {"Notiz.md", -1, "Notiz.md.csv", 0},
         {"Team.West", 1, "Team.West.html", 1},
         {"Bericht.Ost", -1, "Bericht.Ost.csv", 0},
         {"Liste Dr.Maier", -1, "Liste Dr.Maier.csv", 0},
@@ -88,13 +93,25 @@ TEST_F(CommonDialogsTest, SaveDialogResolvesNamesInItsFolderWithTheFiltersExtens
         {"Bericht.PDF", -1, "Bericht.PDF", 0},
         {"Bericht.xlsx", -1, "Bericht.xlsx", 0},
     };
-    // The desktop's list of file types, which names pdf and xlsx and no team or place.
-    ASSERT_TRUE(fs::is_regular_file("/etc/mime.types"));
     for (const auto& c : cases) {
         Driver::current().QueueDialogAnswer(c.answer, c.filter);
         const auto result = ShowFileDialog(SaveRequest(false));
         EXPECT_EQ(result.path, (m_root / c.expected).string()) << c.answer;
         EXPECT_EQ(result.filterIndex, c.expectedFilter) << c.answer;
+    }
+    // Words that the desktop's list names as extensions are words all the same; each type of
+    // the fixed list is one in any case.
+    for (const char* word : {"art", "book", "com", "key", "mail", "man", "me", "old", "pages",
+                             "info", "text", "Info", "TEXT"}) {
+        const std::string name = std::string("Team.") + word;
+        Driver::current().QueueDialogAnswer(name);
+        EXPECT_EQ(ShowFileDialog(SaveRequest(false)).path, (m_root / (name + ".csv")).string());
+    }
+    for (const char* type : {"csv", "htm", "html", "xls", "xlsx", "xlsm", "pdf", "txt", "doc",
+                             "docx", "rtf", "odt", "ods", "xml", "json", "tsv", "Pdf", "TXT"}) {
+        const std::string name = std::string("Team.") + type;
+        Driver::current().QueueDialogAnswer(name);
+        EXPECT_EQ(ShowFileDialog(SaveRequest(false)).path, (m_root / name).string());
     }
     Driver::current().QueueDialogAnswer((m_root / "abs.html").string());
     EXPECT_EQ(ShowFileDialog(SaveRequest(false)).path, (m_root / "abs.html").string());

@@ -228,6 +228,45 @@ bool GoneSoon(pid_t pid)
     return gone;
 }
 
+// A print whose copy cannot be made (TMPDIR names no folder) is refused at once, and the
+// refusal says first that the file was not printed, in the run's language.
+TEST_F(BackgroundPrintTest, APrintWithoutItsTemporaryFolderSaysThatTheFileWasNotPrinted)
+{
+    const fs::path page = WritePage("Bericht.ps");
+    const std::string missing = (data() / "gone").string();
+    const char* old = std::getenv("TMPDIR");
+    const std::string oldValue = old != nullptr ? old : "";
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    const struct
+    {
+        const char* locale;
+        std::string said;
+    } cases[] = {
+        {"en-US", "\"Bericht.ps\" was not printed on " + std::string(kNullQueue) +
+                      ": TMPDIR names \"" + missing + "\", a folder that does not exist"},
+        {"de-DE", "„Bericht.ps“ wurde nicht auf " + std::string(kNullQueue) +
+                      " gedruckt: TMPDIR nennt „" + missing + "“, einen Ordner, den es nicht gibt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        platform::locale::SetCurrent(c.locale);
+        PrintRequest request;
+        request.printer = kNullQueue;
+        request.file = page.string();
+        try {
+            PrintInBackground(request);
+            ADD_FAILURE() << "printed without a temporary folder";
+        } catch (const platform::runtime::Error& e) {
+            EXPECT_EQ(e.Description().rfind(c.said, 0), 0u) << e.Description();
+        }
+    }
+    if (old != nullptr)
+        ::setenv("TMPDIR", oldValue.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_FALSE(BackgroundPrintsRunning());
+}
+
 // Cutting prints off is for a process that must end now: each case runs in a process of its
 // own, which says what it saw on its error stream.
 class CutOffTest : public BackgroundPrintTest

@@ -220,5 +220,84 @@ TEST(CustomPropertiesTest, APageIsResolvedAcrossItsStyleElementsAndOtherwiseLeft
     EXPECT_EQ(ResolveCustomPropertiesInPage(sPlain), sPlain);
 }
 
+// Which elements of a page are style sheets, and which a print takes, as HTML reads a page:
+// the style elements of the document whose type is CSS and whose media list takes a print, and
+// the style attributes of the root and the body; not the text of a textarea, a title or an
+// attribute, nor a template's content. Each page declares --a in one way before the sheet that
+// uses it; the use takes red where the declaration counts, its fallback where it does not, and
+// stays as it is where it depends on the page.
+TEST(CustomPropertiesTest, APageTakesTheStyleSheetsHtmlTakesForAPrint)
+{
+    struct Case
+    {
+        const char* name;
+        std::string htmlAttributes;
+        std::string head;
+        std::string bodyAttributes;
+        std::string color; // what "var(--a, black)" becomes; "" where it stays
+    };
+    const std::string red = "<style>:root { --a: red; }</style>";
+    const auto styled = [](const std::string& attributes) {
+        return "<style " + attributes + ">:root { --a: red; }</style>";
+    };
+    const std::vector<Case> cases = {
+        {"a style element", "", red, "", "red"},
+        {"in a textarea", "", "</head><body><textarea>" + red + "</textarea>", "", "black"},
+        {"in a title", "", "<title>" + red + "</title>", "", "black"},
+        {"in a template", "", "<template>" + red + "</template>", "", "black"},
+        {"in an attribute", "", "<meta name=\"x\" content=\"" + red + "\">", "", "black"},
+        {"in an attribute in single quotes", "", "<meta content='<style>:root{--a: red}'>", "",
+         "black"},
+        {"in a comment", "", "<!--" + red + "-->", "", "black"},
+        {"in a script", "", "<script>document.write('" + red + "');</script>", "", "black"},
+        {"type text/css in capitals", "", styled("type=\"TEXT/CSS\""), "", "red"},
+        {"an empty type", "", styled("type=\"\""), "", "red"},
+        {"a type that is no style sheet", "", styled("type=\"text/x-template\""), "", "black"},
+        {"a type with parameters", "", styled("type=\"text/css; charset=utf-8\""), "", "black"},
+        {"media print", "", styled("media=\"print\""), "", "red"},
+        {"media all", "", styled("media=\"all\""), "", "red"},
+        {"an empty media", "", styled("media=\"\""), "", "red"},
+        {"media screen", "", styled("media=\"screen\""), "", "black"},
+        {"media SCREEN", "", styled("media=SCREEN"), "", "black"},
+        {"media speech", "", styled("media=\"speech\""), "", "black"},
+        {"media screen, print", "", styled("media=\"screen, print\""), "", "red"},
+        {"media not screen", "", styled("media=\"not screen\""), "", "red"},
+        {"media not print", "", styled("media=\"not print\""), "", "black"},
+        {"media only print", "", styled("media=\"only print\""), "", "red"},
+        {"media screen and a feature", "", styled("media=\"screen and (color)\""), "", "black"},
+        {"media not screen and a feature", "", styled("media=\"not screen and (color)\""), "",
+         "red"},
+        {"media print and a feature", "", styled("media=\"print and (min-width: 20cm)\""), "", ""},
+        {"media of a feature alone", "", styled("media=\"(orientation: portrait)\""), "", ""},
+        {"media of a negated feature", "", styled("media=\"not (color)\""), "", ""},
+        {"media that cannot be read", "", styled("media=\"print or\""), "", "black"},
+        {"the root's style attribute", " style=\"--a: red\"", "", "", "red"},
+        {"the body's style attribute", "", "", " style=\"--a: red\"", "red"},
+        {"the root's style attribute with a character reference", " style=\"--a: &#114;ed\"", "",
+         "", "red"},
+        {"the root's style attribute over a sheet's", " style=\"--a: red\"",
+         "<style>:root { --a: blue; }</style>", "", "red"},
+        {"a sheet's !important over the root's style attribute", " style=\"--a: red\"",
+         "<style>:root { --a: blue !important; }</style>", "", "blue"},
+        {"a style attribute of another element", "", "</head><body><p style=\"--a: red\">", "",
+         "black"},
+        {"a style attribute that opens a comment", " style=\"--a: red /*\"",
+         "<style>:root { --b: blue; }</style>", "", "red"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sheet = "<style>td { color: var(--a, black); }</style>";
+        const std::string page = "<!DOCTYPE html><html" + c.htmlAttributes + "><head>" + c.head +
+                                 sheet + "</head><body" + c.bodyAttributes +
+                                 "><p>td { color: var(--a, black); }</p></body></html>";
+        std::string expected = page;
+        if (!c.color.empty()) {
+            const auto at = expected.rfind(sheet);
+            expected.replace(at, sheet.size(), "<style>td { color: " + c.color + "; }</style>");
+        }
+        EXPECT_EQ(ResolveCustomPropertiesInPage(page), expected);
+    }
+}
+
 } // namespace
 } // namespace platform::printing::detail

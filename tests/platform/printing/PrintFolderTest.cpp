@@ -1,5 +1,6 @@
 // Where the temporary folder of a print is made, whatever TMPDIR holds.
 #include "platform/printing/detail/PrintFolder.h"
+#include "platform/locale/Locale.h"
 #include "platform/runtime/Error.h"
 
 #include <gtest/gtest.h>
@@ -83,17 +84,47 @@ TEST(PrintFolderTest, IsMadeWhereTmpdirSaysAndUnderTmpWhenItSaysNothing)
     fs::remove_all(own);
 }
 
+// A TMPDIR that names no folder is what the person mends: the failure names the variable and
+// what it names, in the run's language.
 TEST(PrintFolderTest, ATmpdirThatNamesNoFolderIsNamedInTheFailure)
 {
-    const std::string missing = "/tmp/tvnowhere" + std::to_string(::getpid()) + "/x";
-    const TemporaryVariable variable(missing);
-    try {
-        const PrintFolder folder("tvprint");
-        FAIL() << "made " << folder.path();
-    } catch (const platform::runtime::Error& e) {
-        EXPECT_NE(e.Description().find("\"" + missing + "/tvprint-XXXXXX\""), std::string::npos)
-            << e.Description();
+    const fs::path own = fs::path("/tmp") / ("tvnowhere" + std::to_string(::getpid()));
+    fs::create_directories(own);
+    std::ofstream(own / "file") << "no folder";
+    const std::string missing = (own / "gone").string();
+    const std::string deeper = (own / "gone/x").string();
+    const std::string file = (own / "file").string();
+    struct Case
+    {
+        std::string tmpdir;
+        const char* locale;
+        std::string said;
+    };
+    const Case cases[] = {
+        {missing, "en-US",
+         "TMPDIR names \"" + missing +
+             "\", a folder that does not exist; set TMPDIR to a folder that exists, or unset it."},
+        {missing, "de-DE",
+         "TMPDIR nennt „" + missing +
+             "“, einen Ordner, den es nicht gibt; setzen Sie TMPDIR auf einen vorhandenen Ordner, "
+             "oder entfernen Sie es."},
+        {deeper, "en-US", "TMPDIR names \"" + deeper + "\", a folder that does not exist"},
+        {file, "en-US", "TMPDIR names \"" + file + "\", which is not a folder; set TMPDIR"},
+        {file, "de-DE", "TMPDIR nennt „" + file + "“, das kein Ordner ist; setzen Sie TMPDIR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpdir + " " + c.locale);
+        const TemporaryVariable variable(c.tmpdir);
+        platform::locale::SetCurrent(c.locale);
+        try {
+            const PrintFolder folder("tvprint");
+            ADD_FAILURE() << "made " << folder.path();
+        } catch (const platform::runtime::Error& e) {
+            EXPECT_EQ(e.Description().rfind(c.said, 0), 0u) << e.Description();
+        }
     }
+    platform::locale::SetCurrent("en-US");
+    fs::remove_all(own);
 }
 
 TEST(PrintFolderTest, AProcessThatMustEndRemovesEveryFolderHeldAndMakesNoMore)

@@ -1,6 +1,7 @@
 // The end of a process while other threads write: their temporary files go, their renames
 // never come, and the thread that ends may still write.
 #include "platform/runtime/ReplacingFile.h"
+#include "platform/win/FileIo.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -148,6 +152,52 @@ TEST_F(EndOtherWritesTest, TemporariesOfWritesUnderWayGoAndOnlyTheEndingThreadRe
         },
         ::testing::ExitedWithCode(kWhole), "");
     EXPECT_EQ(Temporaries(oFolder), 0);
+}
+
+// A signal that comes just as a writer has made its temporary file, before the file is noted:
+// the end must not miss it (the process ends at once after, and an empty ".a.xml.tmp-..."
+// would stay beside the file). Each writer that makes its temporary file beside its target.
+TEST_F(EndOtherWritesTest, ATemporaryFileMadeJustAsTheProcessEndsGoesWithTheEnd)
+{
+    const fs::path oTarget = oFolder / "a.xml";
+    const std::vector<std::pair<const char*, std::function<void()>>> aWriters = {
+        {"a replacing file",
+         [&] {
+             ReplacingFile oFile(oTarget.string(), "test");
+             oFile.Write("new");
+             oFile.Commit();
+         }},
+        {"a whole file's text", [&] { platform::win::replaceFileContents(oTarget, "new"); }},
+    };
+    for (const auto& [sWriter, fnWrite] : aWriters) {
+        SCOPED_TRACE(sWriter);
+        EXPECT_EXIT(
+            {
+                // The end, as the thread that hears the signal runs it: then the process ends,
+                // with what was left beside the file told by its code.
+                const auto fnEnd = [this] {
+                    ReplacingFile::EndOtherWrites();
+                    std::_Exit(Temporaries(oFolder) == 0 ? kWhole : kTemporaryLeft);
+                };
+                ReplacingFile::SetAfterMakeForTesting([&] {
+                    // The signal comes now: an end that can run at this moment ends the
+                    // process here; one that must wait for the file to be noted ends it then.
+                    bool bEnded = false;
+                    std::thread([&] {
+                        bEnded = ReplacingFile::TryEndOtherWritesForTesting();
+                    }).join();
+                    if (bEnded)
+                        std::_Exit(Temporaries(oFolder) == 0 ? kWhole : kTemporaryLeft);
+                    std::thread(fnEnd).detach();
+                });
+                fnWrite();
+                // Written and renamed before the end came: it ends the process all the same.
+                for (;;)
+                    std::this_thread::sleep_for(1h);
+            },
+            ::testing::ExitedWithCode(kWhole), "");
+        EXPECT_EQ(Temporaries(oFolder), 0);
+    }
 }
 
 } // namespace
