@@ -148,6 +148,7 @@ ItemInfo Store::GetItem(std::string_view entryId) const
 
 std::size_t Store::ItemCount(std::string_view folderEntryId) const
 {
+    impl_->CheckIfChanged();
     const auto folder = impl_->FolderRow(folderEntryId);
     auto& st = impl_->db.Prepare(
         impl_->keptCounts
@@ -161,7 +162,7 @@ std::size_t Store::ItemCount(std::string_view folderEntryId) const
 
 std::vector<ItemInfo> Store::Items(std::string_view folderEntryId, std::size_t limit) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     std::vector<ItemInfo> out;
     auto& st = impl_->db.Prepare(std::string(kItemColumns) +
@@ -445,7 +446,7 @@ void Store::Impl::FillRest(std::int64_t folder, const ColumnPlan& plan, std::vec
 std::vector<TableRow> Store::ReadTable(std::string_view folderEntryId,
                                        std::span<const PropTag> columns) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     return impl_->ReadRows(impl_->FolderRow(folderEntryId), columns);
 }
 
@@ -628,7 +629,7 @@ std::vector<TableRow> Store::ReadTableInRanges(std::string_view folderEntryId,
                                                std::span<const ValueRange> anyOf,
                                                const std::optional<ValueRange>& seriesWindow) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     const auto plan = impl_->PlanColumns(columns);
     if (anyOf.empty())
@@ -677,6 +678,7 @@ std::vector<TableRow> Store::ReadTableInRanges(std::string_view folderEntryId,
 void Store::ForEachItem(std::string_view folderEntryId,
                         const std::function<void(const ItemWithProperties&)>& visit) const
 {
+    impl_->CheckIfChanged();
     const auto folder = impl_->FolderRow(folderEntryId);
     // Items and their properties come from one join, ordered by item; items without any
     // property come from the item list between them.

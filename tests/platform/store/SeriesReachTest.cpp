@@ -37,7 +37,9 @@ constexpr const char* kWithoutReach =
     "DROP TRIGGER recurrence_reach_insert; DROP TRIGGER recurrence_reach_update; "
     "DROP TRIGGER recurrence_reach_delete; DROP TRIGGER exceptions_reach_insert; "
     "DROP TRIGGER exceptions_reach_update; DROP TRIGGER exceptions_reach_delete; "
-    "DROP INDEX items_reach; ALTER TABLE items DROP COLUMN reach_start; "
+    "DROP TRIGGER items_reach_mark_update; DROP TRIGGER items_reach_mark_insert; "
+    "DROP TABLE reach_unchecked; DROP INDEX items_reach; ALTER TABLE items DROP COLUMN "
+    "reach_start; "
     "ALTER TABLE items DROP COLUMN reach_end; DELETE FROM meta WHERE key = 'series_reach';";
 
 /// A calendar of series around March 2025 in a store file of its own, read for March with
@@ -126,8 +128,9 @@ TEST_F(SeriesReachTest, AnOlderFileGetsTheReachOnOpen)
     EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
 }
 
-// Whatever program changes a pattern or an exception, the series is read again until its
-// reach is known anew; a pattern written through the store is known at once.
+// Whatever program changes a pattern or an exception, the series is read for every window
+// until its reach is known anew: the next open of a file that can be written works out the
+// reach of those series again; a pattern written through the store is known at once.
 TEST_F(SeriesReachTest, ChangedPatternsAreReadAgain)
 {
     Build();
@@ -135,21 +138,25 @@ TEST_F(SeriesReachTest, ChangedPatternsAreReadAgain)
         return std::to_string(std::stoll(m_ids.at(name).substr(42), nullptr, 16));
     };
     // Another program ends "over before" later and adds a deleted occurrence to "begins
-    // after": both may reach March now.
+    // after": the first may reach March now, the second still cannot.
     Exec(File(),
          "UPDATE recurrence SET end_date = '2025-06-30' WHERE item_id = " + id("over before"));
-    EXPECT_EQ(MarchSeries(*Store::Open(File())),
-              (std::vector<std::string>{"moved into it", "never over", "over before"}));
     Exec(File(), "INSERT INTO exceptions(item_id, original_date, deleted) VALUES(" +
                      id("begins after") + ", '2025-05-12', 1)");
-    EXPECT_EQ(MarchSeries(*Store::Open(File())), kEvery);
+    {
+        const ReadOnlyFile unwritableFile(File());
+        if (unwritableFile.Held()) {
+            EXPECT_EQ(MarchSeries(*Store::Open(File())), kEvery) << "read-only";
+        }
+    }
+    EXPECT_EQ(MarchSeries(*Store::Open(File())),
+              (std::vector<std::string>{"moved into it", "never over", "over before"}));
 
     auto store = Store::Open(File());
     auto pattern = *store->GetRecurrence(m_ids.at("over before"));
     pattern.patternEndDay = DayFromCivil({2025, 1, 27});
     store->SetRecurrence(m_ids.at("over before"), pattern);
-    EXPECT_EQ(MarchSeries(*store),
-              (std::vector<std::string>{"begins after", "moved into it", "never over"}));
+    EXPECT_EQ(MarchSeries(*store), kReaching);
     store->SetRecurrence(m_ids.at("begins after"), Weekly({2025, 5, 5}, std::nullopt));
     EXPECT_EQ(MarchSeries(*store), kReaching);
     // Moved to begin in March.
