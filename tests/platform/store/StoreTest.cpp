@@ -1104,6 +1104,102 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
     }
 }
 
+// What a store keeps for its reads (the hot copies, the folders' counts, the series' reaches)
+// another program can change while a run has the store open, with every trigger in place. The
+// next read of that run checks again what the open checked: it gives the rows and counts that
+// `props` and the items give (by SQL queries of the file), as a new process reads them.
+TEST_F(StoreTest, ChangesByAnotherProgramWhileOpenAreSeenAtTheNextRead)
+{
+    const std::string subject = std::to_string(props::PR_SUBJECT);
+    const std::int64_t twoYears = 2 * 365 * 86400;
+    const struct
+    {
+        const char* name;
+        std::string sql;
+    } changes[] = {
+        {"starts moved by ten years",
+         "UPDATE items SET h1 = h1 + 315360000, h2 = h2 + 315360000 WHERE h4 IS NOT 1"},
+        {"subjects emptied", "UPDATE items SET h0 = NULL"},
+        {"counts emptied", "UPDATE folder_counts SET items = 0"},
+        {"a count narrowed by one", "UPDATE folder_counts SET items = items - 1 WHERE items > 1"},
+        {"reaches begin two years later", "UPDATE items SET reach_start = reach_start + " +
+                                              std::to_string(twoYears) +
+                                              " WHERE reach_end IS NOT NULL"},
+        {"reaches emptied", "UPDATE items SET reach_start = NULL, reach_end = NULL"},
+        {"a pattern ended early",
+         "UPDATE recurrence SET end_kind = 1, end_date = '2025-01-31' WHERE end_kind = 0"},
+    };
+    const auto at = [](int year, int month, int day) {
+        return LocalToUtc(MakeLocalTime(year, month, day)).seconds;
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const auto file = Dir() / (std::string(change.name) + ".db");
+        auto store = Store::Create(file, "W", StoreKind::UnicodePersonal);
+        const WindowCalendar cal(*store);
+        const std::string folderRow = std::to_string(RowOfEntry(cal.folder));
+        const struct
+        {
+            const char* name;
+            ValueRange range;
+            std::string where; // of the item's value p.value of the range's tag
+            std::optional<ValueRange> seriesWindow = std::nullopt;
+        } reads[] = {
+            {"a week",
+             {cal.start, at(2024, 3, 4), at(2024, 3, 11) - 1},
+             "p.value BETWEEN " + std::to_string(at(2024, 3, 4)) + " AND " +
+                 std::to_string(at(2024, 3, 11) - 1)},
+            {"the series that reach June 2025",
+             {cal.recurring, 1, 1},
+             "p.value = 1 AND EXISTS (SELECT 1 FROM recurrence r WHERE r.item_id = i.id AND "
+             "r.end_kind = 0)",
+             ValueRange{cal.start, at(2025, 6, 1), at(2025, 6, 30)}},
+        };
+        const PropTag columns[] = {props::PR_SUBJECT};
+        const auto readAll = [&] {
+            std::vector<std::vector<std::pair<std::int64_t, std::string>>> got;
+            for (const auto& read : reads) {
+                got.emplace_back();
+                for (const auto& row : store->ReadTableInRanges(
+                         cal.folder, columns, {&read.range, 1}, read.seriesWindow)) {
+                    const auto* text =
+                        row.values[0] ? std::get_if<std::string>(&*row.values[0]) : nullptr;
+                    got.back().emplace_back(RowOfEntry(row.item.entryId), text ? *text : "");
+                }
+            }
+            return got;
+        };
+        // Read once before the change, so that the run keeps what it read.
+        readAll();
+        store->KeptFolderRecurrences(cal.folder);
+        Exec(file, change.sql);
+        std::vector<std::vector<std::pair<std::int64_t, std::string>>> expected;
+        for (const auto& read : reads)
+            expected.push_back(RowsOf(
+                file, "SELECT i.id, s.value FROM items i JOIN props p ON p.item_id = i.id AND "
+                      "p.tag = " +
+                          std::to_string(read.range.tag) +
+                          " LEFT JOIN props s ON s.item_id = i.id AND s.tag = " + subject +
+                          " WHERE i.folder_id = " + folderRow + " AND i.kind = 0 AND " +
+                          read.where + " ORDER BY i.id"));
+        // The series without an end reach June 2025; a pattern ended early reaches it no more.
+        ASSERT_FALSE(expected[0].empty());
+        const auto got = readAll();
+        for (std::size_t r = 0; r < std::size(reads); ++r)
+            EXPECT_EQ(got[r], expected[r]) << reads[r].name;
+        EXPECT_EQ(
+            static_cast<std::int64_t>(store->ItemCount(cal.folder)),
+            Scalar(file, "SELECT COUNT(*) FROM items WHERE kind = 0 AND folder_id = " + folderRow));
+        EXPECT_EQ(store->KeptFolderRecurrences(cal.folder)->size(), cal.series.size());
+        // A new process reads the same.
+        store.reset();
+        const auto fresh = Store::Open(file);
+        EXPECT_EQ(
+            static_cast<std::int64_t>(fresh->ItemCount(cal.folder)),
+            Scalar(file, "SELECT COUNT(*) FROM items WHERE kind = 0 AND folder_id = " + folderRow));
+    }
+}
+
 // A folder's series read at once are each series' own pattern with its exceptions (none,
 // deleted, moved), and only the folder's.
 TEST_F(StoreTest, FolderRecurrencesAreEachSeriesOwnPattern)
