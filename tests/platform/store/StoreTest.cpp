@@ -1443,6 +1443,51 @@ TEST_F(StoreTest, KeptSeriesFollowEveryChangeOfTheFile)
               store->FolderRecurrences(cal).at(series).exceptions.size());
 }
 
+// The series of each folder are kept apart: a report over two calendars of one store reads
+// each whole once, and both stay kept until the file changes. A folder's series asked for given
+// items are read for those items the first time (a one-shot export reads no more), and whole and
+// kept from the second time on.
+TEST_F(StoreTest, KeptSeriesAreKeptPerFolderFromTheSecondRead)
+{
+    auto store = Store::Create(Dir() / "p.db", "P", StoreKind::UnicodePersonal);
+    StoreBuilder b(*store);
+    RecurrencePattern p;
+    p.type = RecurrenceType::Daily;
+    p.interval = 1;
+    p.startMinute = 9 * 60;
+    p.durationMinutes = 30;
+    p.patternStartDay = DayFromCivil({2024, 5, 1});
+    p.end = RecurrenceEnd::ByCount;
+    p.occurrenceCount = 5;
+    std::vector<std::string> folders;
+    std::vector<std::string> firsts;
+    for (const char* name : {"Kalender", "Urlaub"}) {
+        folders.push_back(b.Folder(name, ItemType::Appointment).entryId);
+        for (int i = 0; i < 3; ++i) {
+            auto item = b.Appointment(folders.back(), name, MakeLocalTime(2024, 5, 1, 9),
+                                      MakeLocalTime(2024, 5, 1, 9, 30));
+            item.Recur(p);
+            if (i == 0)
+                firsts.push_back(item.EntryId());
+        }
+    }
+    const auto a = store->KeptFolderRecurrences(folders[0]);
+    const auto c = store->KeptFolderRecurrences(folders[1]);
+    EXPECT_TRUE(store->CurrentFolderRecurrences(folders[0]) == a);
+    EXPECT_TRUE(store->CurrentFolderRecurrences(folders[1]) == c);
+    EXPECT_TRUE(store->KeptFolderRecurrences(folders[0]) == a) << "read again without a change";
+
+    // A folder whose three series are more than the one item given, read for that item first.
+    auto again = Store::Open(Dir() / "p.db");
+    const std::vector<std::string> one{firsts[0]};
+    const auto first = again->SharedRecurrences(folders[0], one);
+    EXPECT_EQ(first->size(), 1u);
+    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[0]) == nullptr) << "first read";
+    const auto second = again->SharedRecurrences(folders[0], one);
+    EXPECT_EQ(second->size(), 3u);
+    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[0]) == second) << "second read";
+}
+
 // A folder's modified occurrences are kept beside its series under the same stamp of the file:
 // a change by this store or by another connection reads them anew, and the kept series are no
 // longer current after either.
