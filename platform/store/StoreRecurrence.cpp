@@ -323,11 +323,13 @@ Store::Recurrences(std::string_view folderEntryId, std::span<const std::string> 
         return FolderRecurrences(folderEntryId);
     const auto itemId = [&](std::int64_t row) { return impl_->MakeEntryId(ObjectKind::Item, row); };
     std::unordered_map<std::string, RecurrencePattern> out;
-    // The given rows drive the join, so the read follows them and not the store's series.
+    // The given rows drive the join, so the read follows them and not the store's series. The
+    // rows are ascending and the joins keep their order (each series' exceptions come by their
+    // key, in date order): no sort.
     auto& st = impl_->db.Prepare(
         "SELECT r.item_id, " + PatternColumns(impl_->seriesZones) + ", " + kExceptionColumns +
         " FROM json_each(?1) j CROSS JOIN recurrence r ON r.item_id = j.value LEFT JOIN "
-        "exceptions e ON e.item_id = r.item_id ORDER BY r.item_id, e.original_date");
+        "exceptions e ON e.item_id = r.item_id");
     st.Bind(1, IdList(rows));
     CollectPatterns(st, itemId, out);
     return out;
