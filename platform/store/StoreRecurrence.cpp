@@ -321,15 +321,21 @@ Store::Recurrences(std::string_view folderEntryId, std::span<const std::string> 
     const auto rows = impl_->ItemRows(itemEntryIds);
     if (impl_->ReadsSeriesWhole(impl_->FolderRow(folderEntryId), rows.size()))
         return FolderRecurrences(folderEntryId);
-    const auto itemId = [&](std::int64_t row) { return impl_->MakeEntryId(ObjectKind::Item, row); };
+    return impl_->PatternsOfRows(rows);
+}
+
+std::unordered_map<std::string, RecurrencePattern>
+Store::Impl::PatternsOfRows(const std::vector<std::int64_t>& rows)
+{
+    const auto itemId = [&](std::int64_t row) { return MakeEntryId(ObjectKind::Item, row); };
     std::unordered_map<std::string, RecurrencePattern> out;
     // The given rows drive the join, so the read follows them and not the store's series. The
     // rows are ascending and the joins keep their order (each series' exceptions come by their
     // key, in date order): no sort.
-    auto& st = impl_->db.Prepare(
-        "SELECT r.item_id, " + PatternColumns(impl_->seriesZones) + ", " + kExceptionColumns +
-        " FROM json_each(?1) j CROSS JOIN recurrence r ON r.item_id = j.value LEFT JOIN "
-        "exceptions e ON e.item_id = r.item_id");
+    auto& st =
+        db.Prepare("SELECT r.item_id, " + PatternColumns(seriesZones) + ", " + kExceptionColumns +
+                   " FROM json_each(?1) j CROSS JOIN recurrence r ON r.item_id = j.value "
+                   "LEFT JOIN exceptions e ON e.item_id = r.item_id");
     st.Bind(1, IdList(rows));
     CollectPatterns(st, itemId, out);
     return out;
@@ -409,9 +415,20 @@ Store::SharedRecurrences(std::string_view folderEntryId,
         const bool again = !impl_->seriesAsked.insert(folder).second;
         if (impl_->ReadsSeriesWhole(folder, itemEntryIds.size(), again ? kWholeSeriesShare : 1))
             return KeptFolderRecurrences(folderEntryId);
+        // The series read for items are kept too, for a later read of the file as it is that
+        // asks for no other items (a window read again): a folder of many more series than any
+        // window holds is never read whole.
+        auto rows = impl_->ItemRows(itemEntryIds);
+        const auto stamp = impl_->ChangeStamp();
+        if (const auto at = impl_->keptForItems.find(folder);
+            at != impl_->keptForItems.end() && at->second.stamp == stamp &&
+            std::includes(at->second.rows.begin(), at->second.rows.end(), rows.begin(), rows.end()))
+            return at->second.patterns;
+        auto patterns = std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
+            impl_->PatternsOfRows(rows));
+        KeepFor(impl_->keptForItems, folder, Impl::KeptForItems{stamp, std::move(rows), patterns});
+        return patterns;
     }
-    return std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
-        Recurrences(folderEntryId, itemEntryIds));
 }
 
 std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
@@ -447,6 +464,29 @@ Store::KeptFolderExceptionItems(std::string_view folderEntryId) const
         items->emplace(std::move(id), std::move(item));
     }
     KeepFor(impl_->keptExceptionItems, folder, Impl::KeptExceptionItems{stamp, items});
+    return items;
+}
+
+std::shared_ptr<const std::unordered_map<std::string, ItemInfo>>
+Store::SharedExceptionItems(std::string_view folderEntryId,
+                            std::span<const std::string> itemEntryIds) const
+{
+    const auto scope = impl_->BeginRead();
+    const auto folder = impl_->FolderRow(folderEntryId);
+    auto rows = impl_->ItemRows(itemEntryIds);
+    // Stamped before the read, as the kept patterns are.
+    const auto stamp = impl_->ChangeStamp();
+    if (const auto at = impl_->keptItemsForItems.find(folder);
+        at != impl_->keptItemsForItems.end() && at->second.stamp == stamp &&
+        std::includes(at->second.rows.begin(), at->second.rows.end(), rows.begin(), rows.end()))
+        return at->second.items;
+    auto items = std::make_shared<std::unordered_map<std::string, ItemInfo>>();
+    for (auto& item : FindItems(itemEntryIds)) {
+        auto id = item.entryId;
+        items->emplace(std::move(id), std::move(item));
+    }
+    KeepFor(impl_->keptItemsForItems, folder,
+            Impl::KeptItemsForItems{stamp, std::move(rows), items});
     return items;
 }
 

@@ -60,6 +60,29 @@ struct Store::Impl
     };
     /// By folder row, as the patterns.
     std::unordered_map<std::int64_t, KeptExceptionItems> keptExceptionItems;
+    /// The series of a folder last read for given items (rows ascending), with the change
+    /// stamp then: they answer a later read for those items or some of them.
+    struct KeptForItems
+    {
+        std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
+        std::vector<std::int64_t> rows;
+        std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>> patterns;
+    };
+    /// By folder row, as the patterns.
+    std::unordered_map<std::int64_t, KeptForItems> keptForItems;
+    /// The items last found for given rows (ascending) on behalf of a folder's read, with the
+    /// change stamp then.
+    struct KeptItemsForItems
+    {
+        std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
+        std::vector<std::int64_t> rows;
+        std::shared_ptr<const std::unordered_map<std::string, ItemInfo>> items;
+    };
+    /// By folder row, as the patterns.
+    std::unordered_map<std::int64_t, KeptItemsForItems> keptItemsForItems;
+    /// The patterns of the items of the given rows (ascending) that have one, by entry id.
+    std::unordered_map<std::string, RecurrencePattern>
+    PatternsOfRows(const std::vector<std::int64_t>& rows);
     /// The folders whose series a read asked for by items already: the first read takes only
     /// the series it needs, a second one reads the folder's all and keeps them.
     std::unordered_set<std::int64_t> seriesAsked;

@@ -1445,11 +1445,13 @@ TEST_F(StoreTest, KeptSeriesFollowEveryChangeOfTheFile)
 
 // The series of each folder are kept apart: a report over two calendars of one store reads
 // each whole once, and both stay kept until the file changes. A folder's series asked for given
-// items are read for those items the first time (a one-shot export reads no more), and whole and
-// kept from the second time on.
+// items are read for those items the first time (a one-shot export reads no more), and kept for
+// the next read of the file as it is for those items; a folder of up to four times more series
+// than items given is read whole and kept from the second read on.
 TEST_F(StoreTest, KeptSeriesAreKeptPerFolderFromTheSecondRead)
 {
-    auto store = Store::Create(Dir() / "p.db", "P", StoreKind::UnicodePersonal);
+    const auto file = Dir() / "p.db";
+    auto store = Store::Create(file, "P", StoreKind::UnicodePersonal);
     StoreBuilder b(*store);
     RecurrencePattern p;
     p.type = RecurrenceType::Daily;
@@ -1460,15 +1462,15 @@ TEST_F(StoreTest, KeptSeriesAreKeptPerFolderFromTheSecondRead)
     p.end = RecurrenceEnd::ByCount;
     p.occurrenceCount = 5;
     std::vector<std::string> folders;
-    std::vector<std::string> firsts;
+    std::vector<std::vector<std::string>> series;
     for (const char* name : {"Kalender", "Urlaub"}) {
         folders.push_back(b.Folder(name, ItemType::Appointment).entryId);
-        for (int i = 0; i < 3; ++i) {
+        series.emplace_back();
+        for (int i = 0; i < 5; ++i) {
             auto item = b.Appointment(folders.back(), name, MakeLocalTime(2024, 5, 1, 9),
                                       MakeLocalTime(2024, 5, 1, 9, 30));
             item.Recur(p);
-            if (i == 0)
-                firsts.push_back(item.EntryId());
+            series.back().push_back(item.EntryId());
         }
     }
     const auto a = store->KeptFolderRecurrences(folders[0]);
@@ -1477,15 +1479,30 @@ TEST_F(StoreTest, KeptSeriesAreKeptPerFolderFromTheSecondRead)
     EXPECT_TRUE(store->CurrentFolderRecurrences(folders[1]) == c);
     EXPECT_TRUE(store->KeptFolderRecurrences(folders[0]) == a) << "read again without a change";
 
-    // A folder whose three series are more than the one item given, read for that item first.
-    auto again = Store::Open(Dir() / "p.db");
-    const std::vector<std::string> one{firsts[0]};
+    // Five series for one item: read for that item, every time, and kept for it.
+    auto again = Store::Open(file);
+    const std::vector<std::string> one{series[0][0]};
     const auto first = again->SharedRecurrences(folders[0], one);
     EXPECT_EQ(first->size(), 1u);
     EXPECT_TRUE(again->CurrentFolderRecurrences(folders[0]) == nullptr) << "first read";
-    const auto second = again->SharedRecurrences(folders[0], one);
-    EXPECT_EQ(second->size(), 3u);
-    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[0]) == second) << "second read";
+    EXPECT_TRUE(again->SharedRecurrences(folders[0], one) == first) << "the same items again";
+    const auto occurrences = again->SharedExceptionItems(folders[0], one);
+    EXPECT_EQ(occurrences->size(), 1u);
+    EXPECT_TRUE(again->SharedExceptionItems(folders[0], one) == occurrences);
+    Exec(file, "UPDATE recurrence SET interval = 2"); // by another connection
+    const auto changed = again->SharedRecurrences(folders[0], one);
+    EXPECT_FALSE(changed == first);
+    EXPECT_EQ(changed->at(series[0][0]).interval, 2);
+    EXPECT_FALSE(again->SharedExceptionItems(folders[0], one) == occurrences);
+    // Five series for two items, after a first read: read whole and kept.
+    const std::vector<std::string> two{series[0][0], series[0][1]};
+    const auto whole = again->SharedRecurrences(folders[0], two);
+    EXPECT_EQ(whole->size(), 5u);
+    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[0]) == whole) << "second read";
+    // Another folder's first read for two items: read for those.
+    const std::vector<std::string> twoOther{series[1][0], series[1][1]};
+    EXPECT_EQ(again->SharedRecurrences(folders[1], twoOther)->size(), 2u);
+    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[1]) == nullptr);
 }
 
 // A folder's modified occurrences are kept beside its series under the same stamp of the file:
