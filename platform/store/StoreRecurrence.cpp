@@ -377,6 +377,20 @@ void KeepFor(std::unordered_map<std::int64_t, Kept>& kept, std::int64_t folder, 
     kept[folder] = std::move(entry);
 }
 
+// What was kept for a folder under `stamp` for the given rows (ascending) or more; null when
+// nothing is.
+template <typename Kept>
+const Kept* KeptCovering(const std::unordered_map<std::int64_t, Kept>& kept, std::int64_t folder,
+                         const std::pair<std::int64_t, std::int64_t>& stamp,
+                         const std::vector<std::int64_t>& rows)
+{
+    const auto at = kept.find(folder);
+    if (at == kept.end() || at->second.stamp != stamp ||
+        !std::includes(at->second.rows.begin(), at->second.rows.end(), rows.begin(), rows.end()))
+        return nullptr;
+    return &at->second;
+}
+
 } // namespace
 
 std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
@@ -420,10 +434,8 @@ Store::SharedRecurrences(std::string_view folderEntryId,
         // window holds is never read whole.
         auto rows = impl_->ItemRows(itemEntryIds);
         const auto stamp = impl_->ChangeStamp();
-        if (const auto at = impl_->keptForItems.find(folder);
-            at != impl_->keptForItems.end() && at->second.stamp == stamp &&
-            std::includes(at->second.rows.begin(), at->second.rows.end(), rows.begin(), rows.end()))
-            return at->second.patterns;
+        if (const auto* kept = KeptCovering(impl_->keptForItems, folder, stamp, rows))
+            return kept->patterns;
         auto patterns = std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
             impl_->PatternsOfRows(rows));
         KeepFor(impl_->keptForItems, folder, Impl::KeptForItems{stamp, std::move(rows), patterns});
@@ -476,10 +488,8 @@ Store::SharedExceptionItems(std::string_view folderEntryId,
     auto rows = impl_->ItemRows(itemEntryIds);
     // Stamped before the read, as the kept patterns are.
     const auto stamp = impl_->ChangeStamp();
-    if (const auto at = impl_->keptItemsForItems.find(folder);
-        at != impl_->keptItemsForItems.end() && at->second.stamp == stamp &&
-        std::includes(at->second.rows.begin(), at->second.rows.end(), rows.begin(), rows.end()))
-        return at->second.items;
+    if (const auto* kept = KeptCovering(impl_->keptItemsForItems, folder, stamp, rows))
+        return kept->items;
     auto items = std::make_shared<std::unordered_map<std::string, ItemInfo>>();
     for (auto& item : FindItems(itemEntryIds)) {
         auto id = item.entryId;
