@@ -112,14 +112,19 @@ std::optional<ItemInfo> Store::FindItem(std::string_view entryId) const
 std::vector<ItemInfo> Store::FindItems(std::span<const std::string> entryIds) const
 {
     detail::ReadScope scope(impl_->db);
-    const auto rows = impl_->ItemRows(entryIds);
+    return impl_->ItemsOfRows(impl_->ItemRows(entryIds));
+}
+
+std::vector<ItemInfo> Store::Impl::ItemsOfRows(const std::vector<std::int64_t>& rows)
+{
     std::vector<ItemInfo> out;
     out.reserve(rows.size());
-    auto& st = impl_->db.Prepare(std::string(kItemColumns) +
-                                 "WHERE i.id IN (SELECT value FROM json_each(?1)) ORDER BY i.id");
+    // The rows drive the join in their ascending order: no sort.
+    auto& st = db.Prepare("SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id FROM "
+                          "json_each(?1) j CROSS JOIN items i ON i.id = j.value");
     st.Bind(1, IdList(rows));
     while (st.Step())
-        out.push_back(impl_->ItemFromRow(st));
+        out.push_back(ItemFromRow(st));
     return out;
 }
 

@@ -491,7 +491,7 @@ Store::SharedExceptionItems(std::string_view folderEntryId,
     if (const auto* kept = KeptCovering(impl_->keptItemsForItems, folder, stamp, rows))
         return kept->items;
     auto items = std::make_shared<std::unordered_map<std::string, ItemInfo>>();
-    for (auto& item : FindItems(itemEntryIds)) {
+    for (auto& item : impl_->ItemsOfRows(rows)) {
         auto id = item.entryId;
         items->emplace(std::move(id), std::move(item));
     }

@@ -130,6 +130,8 @@ struct Store::Impl
     /// malformed ones name none.
     std::vector<std::int64_t> ItemRows(std::span<const std::string> entryIds) const;
 
+    /// The items of the given rows (ascending, without repeats) that exist, in that order.
+    std::vector<ItemInfo> ItemsOfRows(const std::vector<std::int64_t>& rows);
     /// Reads an item row: id, folder_id, message_class, kind, owner_id from the statement's
     /// first five columns.
     ItemInfo ItemFromRow(const detail::Statement& stmt) const;
