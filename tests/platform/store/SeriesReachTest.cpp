@@ -128,6 +128,47 @@ TEST_F(SeriesReachTest, AnOlderFileGetsTheReachOnOpen)
     EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
 }
 
+// A file that kept the reaches before the marks (written by an earlier version) is checked
+// whole once, its wrong reaches written anew, and gets the marks: a reach another program
+// shifts after that is worked out again at the next open.
+TEST_F(SeriesReachTest, AFileKeptBeforeTheMarksIsCheckedWholeOnce)
+{
+    Build();
+    const auto id = [&](const char* name) {
+        return std::to_string(std::stoll(m_ids.at(name).substr(42), nullptr, 16));
+    };
+    const auto shift = [&](const char* name) {
+        return "UPDATE items SET reach_start = reach_start + 31536000 WHERE id = " + id(name);
+    };
+    const std::string withoutMarks = "DROP TRIGGER items_reach_mark_update; DROP TRIGGER "
+                                     "items_reach_mark_insert; DROP TABLE reach_unchecked; ";
+    const auto marks = [&] {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw,
+                                     "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                     "('items_reach_mark_update', 'items_reach_mark_insert', "
+                                     "'reach_unchecked')",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return n;
+    };
+    // Reaches that agree: the marks are made.
+    Exec(File(), withoutMarks);
+    EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
+    EXPECT_EQ(marks(), 3);
+    Exec(File(), shift("never over"));
+    EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
+    // A reach that does not agree: written anew with the others, and the marks made.
+    Exec(File(), withoutMarks + shift("moved into it"));
+    EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
+    EXPECT_EQ(marks(), 3);
+}
+
 // Whatever program changes a pattern or an exception, the series is read for every window
 // until its reach is known anew: the next open of a file that can be written works out the
 // reach of those series again; a pattern written through the store is known at once.
