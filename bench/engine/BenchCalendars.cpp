@@ -151,6 +151,26 @@ BenchProfile::BenchProfile(const std::string& name)
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
 }
 
+namespace {
+
+// Keeps the ids of a kept profile's store and calendar beside it, for a run that reads it
+// without opening it first.
+void KeepIds(const BenchProfile& target)
+{
+    std::ofstream(target.dir / "ids") << target.storeId << '\n' << target.calendarId << '\n';
+}
+
+// Marks a kept profile as complete, so that a run stopped while generating starts afresh.
+void MarkDone(const BenchProfile& target)
+{
+    if (!target.keep)
+        return;
+    KeepIds(target);
+    std::ofstream(target.dir / "done") << "generated\n";
+}
+
+} // namespace
+
 bool BenchProfile::OpenKept()
 {
     if (!keep || !st::Profile::Exists(dir / "profile") || !std::filesystem::exists(dir / "done"))
@@ -159,20 +179,21 @@ bool BenchProfile::OpenKept()
     auto store = profile->DefaultStore();
     storeId = store->EntryId();
     calendarId = store->DefaultFolder(st::FolderRole::Calendar)->entryId;
+    KeepIds(*this);
     MakeCurrent();
     return true;
 }
 
-namespace {
-
-// Marks a kept profile as complete, so that a run stopped while generating starts afresh.
-void MarkDone(const BenchProfile& target)
+bool BenchProfile::FindKept()
 {
-    if (target.keep)
-        std::ofstream(target.dir / "done") << "generated\n";
+    if (!keep || !std::filesystem::exists(dir / "done"))
+        return false;
+    std::ifstream ids(dir / "ids");
+    if (!std::getline(ids, storeId) || !std::getline(ids, calendarId) || storeId.empty())
+        return false;
+    MakeCurrent();
+    return true;
 }
-
-} // namespace
 
 BenchProfile::~BenchProfile()
 {

@@ -32,6 +32,10 @@ struct BenchProfile
     void MakeCurrent() const;
     /// Opens a kept profile of an earlier run; false when there is none.
     bool OpenKept();
+    /// Makes a kept profile of an earlier run the current one without opening it (for a first
+    /// read of the process: its store is opened by that read); false when there is none, or
+    /// one made before its ids were kept.
+    bool FindKept();
     bool keep = false;
 };
 

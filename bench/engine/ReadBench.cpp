@@ -3,7 +3,9 @@
 // 100,000-item sample profile, each for one month and one year; a calendar of 100,000 items and
 // the same calendar grown to 1,000,000 by older years, for one month (the same records: the read
 // should grow with the records it returns, not with the folder), and the two compared in one
-// run; and the cost of one occurrence inside a read, from a calendar of series alone.
+// run; the first read of a process of the busy calendar's month and year and the dense
+// calendars' month; and the cost of one occurrence inside a read, from a calendar of series
+// alone.
 #include "BenchCalendars.h"
 
 #include "engine/Application.h"
@@ -57,7 +59,8 @@ bench::BenchProfile& Profile(const std::string& name)
 class CalendarReader
 {
 public:
-    explicit CalendarReader(const std::string& name) : m_calendar(Profile(name))
+    explicit CalendarReader(const std::string& name) : CalendarReader(Profile(name)) {}
+    explicit CalendarReader(bench::BenchProfile& calendar) : m_calendar(calendar)
     {
         m_root->Initialize(std::make_shared<platform::outlook::Application>());
         bench::AddCalendarColumns(*m_root->Records());
@@ -163,6 +166,55 @@ void BM_SampleProfileOneYear(benchmark::State& state)
     ReadWindow(state, "sample", rt::DateSerial(2024, 1, 1), rt::DateSerial(2024, 12, 31));
 }
 BENCHMARK(BM_SampleProfileOneYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first read of a process, as a one-shot export or the window's first open waits for it:
+// one iteration in a process that opened nothing before it, of a calendar kept by an earlier
+// run (TV_BENCH_KEEP); the profile, its store and the engine are opened in the timed read. Run
+// each alone, one process per read (scripts/compare-read-speed.sh does). Where the calendar is
+// not made yet, this run makes it and the benchmark says so instead of timing a read.
+void FirstRead(benchmark::State& state, const std::string& name, rt::Date from, rt::Date to)
+{
+    bench::BenchProfile calendar(name);
+    if (!calendar.FindKept()) {
+        if (calendar.keep)
+            Profile(name);
+        state.SkipWithError(
+            calendar.keep ? "the calendar was not ready before this run (it is now): run again"
+                          : "a first read needs TV_BENCH_KEEP");
+        return;
+    }
+    long lRecords = 0;
+    for (auto _ : state) {
+        CalendarReader reader(calendar);
+        lRecords = reader.Read(from, to);
+        benchmark::DoNotOptimize(lRecords);
+    }
+    state.counters["records"] = static_cast<double>(lRecords);
+}
+
+void BM_FirstReadBusyMonth(benchmark::State& state)
+{
+    FirstRead(state, "busy", rt::DateSerial(2025, 3, 1), rt::DateSerial(2025, 3, 31));
+}
+BENCHMARK(BM_FirstReadBusyMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstReadBusyYear(benchmark::State& state)
+{
+    FirstRead(state, "busy", rt::DateSerial(2025, 1, 1), rt::DateSerial(2025, 12, 31));
+}
+BENCHMARK(BM_FirstReadBusyYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstReadDense100kMonth(benchmark::State& state)
+{
+    FirstRead(state, "dense100k", rt::DateSerial(2025, 3, 1), rt::DateSerial(2025, 3, 31));
+}
+BENCHMARK(BM_FirstReadDense100kMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstReadDense1MMonth(benchmark::State& state)
+{
+    FirstRead(state, "grown1m", rt::DateSerial(2025, 3, 1), rt::DateSerial(2025, 3, 31));
+}
+BENCHMARK(BM_FirstReadDense1MMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 100,000 items over five years, and the same grown to 1,000,000 by 45 older years whose series
 // all ended before: the month's records are the same.

@@ -8,6 +8,9 @@
 #include "platform/store/detail/StoreImpl.h"
 #include "platform/store/detail/ValueCodec.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <charconv>
 #include <random>
 
@@ -97,16 +100,22 @@ bool KeepSeriesZones(detail::Database& db)
 constexpr const char* kCountTriggers[] = {"items_count_insert", "items_count_delete",
                                           "items_count_update"};
 
+// Whether the three triggers that keep the counts are there as the store defines them.
+bool CountTriggersKept(detail::Database& db)
+{
+    return std::all_of(std::begin(kCountTriggers), std::end(kCountTriggers),
+                       [&](const char* trigger) { return detail::AsDefined(db, trigger); });
+}
+
 // Whether the file keeps its counts and they agree with the items they count: every trigger is
 // there as the store defines it, no count is negative or not a number, and each folder's count is
 // its number of ordinary items. Another program can change the table (a count emptied, narrowed,
-// made negative), and a wrong count hides rows or promises rows that are not there. Checked once
-// when the store is opened: one walk of the folder index, not one per read.
+// made negative), and a wrong count hides rows or promises rows that are not there. One walk of
+// the folder index: run where no mark tells that the counts stayed as checked.
 bool CountsAgree(detail::Database& db)
 {
-    for (const char* trigger : kCountTriggers)
-        if (!detail::AsDefined(db, trigger))
-            return false;
+    if (!CountTriggersKept(db))
+        return false;
     try {
         auto& wrong = db.Prepare(
             "SELECT 1 FROM folder_counts c WHERE typeof(c.items) <> 'integer' OR c.items <> "
@@ -122,29 +131,103 @@ bool CountsAgree(detail::Database& db)
     }
 }
 
+// Every change of a count that the count triggers above do not make (they add or take one, and
+// start a folder at one) marks the counts unchecked, whichever program makes it; beside them the
+// file keeps the number of all ordinary items (`meta` key `items_total`), which the counts must
+// sum to, so that a count moved by one is seen too. The next check counts anew where either
+// tells so, and until then a check costs a look at the mark and a sum over the folders rather
+// than a walk of the items. By name, each as the file keeps its text.
+std::vector<std::pair<std::string, std::string>> CountMarkTriggers()
+{
+    const std::string mark =
+        " BEGIN INSERT OR REPLACE INTO meta(key, value) VALUES('counts_unchecked', '1'); END";
+    const std::string total = " BEGIN UPDATE meta SET value = value ";
+    const std::string totalEnd = " WHERE key = 'items_total'; END";
+    return {
+        {"folder_counts_mark_insert", "CREATE TRIGGER folder_counts_mark_insert AFTER INSERT "
+                                      "ON folder_counts WHEN new.items IS NOT 1" +
+                                          mark},
+        {"folder_counts_mark_update",
+         "CREATE TRIGGER folder_counts_mark_update AFTER UPDATE ON folder_counts WHEN "
+         "new.folder_id IS NOT old.folder_id OR typeof(new.items) IS NOT 'integer' OR "
+         "new.items < 0 OR (new.items IS NOT old.items + 1 AND new.items IS NOT old.items - 1)" +
+             mark},
+        {"folder_counts_mark_delete",
+         "CREATE TRIGGER folder_counts_mark_delete AFTER DELETE ON folder_counts" + mark},
+        {"items_total_insert",
+         "CREATE TRIGGER items_total_insert AFTER INSERT ON items WHEN new.kind = 0" + total +
+             "+ 1" + totalEnd},
+        {"items_total_delete",
+         "CREATE TRIGGER items_total_delete AFTER DELETE ON items WHEN old.kind = 0" + total +
+             "- 1" + totalEnd},
+        {"items_total_update",
+         "CREATE TRIGGER items_total_update AFTER UPDATE OF kind ON items WHEN (old.kind = 0) "
+         "IS NOT (new.kind = 0)" +
+             total + "+ iif(new.kind = 0, 1, -1)" + totalEnd}};
+}
+
+// Whether the counts were checked and no change since marked them: the mark says so, and its
+// triggers are there as written here.
+bool CountsMarkedChecked(detail::Database& db)
+{
+    auto& mark = db.Prepare("SELECT value FROM meta WHERE key = 'counts_unchecked'");
+    const bool checked = mark.Step() && mark.Text(0) == "0";
+    mark.Reset();
+    if (!checked)
+        return false;
+    try {
+        auto& sum = db.Prepare("SELECT CAST((SELECT value FROM meta WHERE key = 'items_total') AS "
+                               "INTEGER) IS (SELECT CAST(TOTAL(items) AS INTEGER) FROM "
+                               "folder_counts)");
+        const bool summed = sum.Step() && sum.Int(0) == 1;
+        sum.Reset();
+        if (!summed)
+            return false;
+    } catch (const StoreError&) {
+        return false; // the table itself is gone
+    }
+    return detail::TriggersAsWritten(db, CountMarkTriggers());
+}
+
+// Makes the marks of the counts anew, the counts checked: the caller counted or compared them.
+void MarkCountsChecked(detail::Database& db)
+{
+    for (const auto& [name, sql] : CountMarkTriggers()) {
+        db.Exec("DROP TRIGGER IF EXISTS " + name);
+        db.Exec(sql);
+    }
+    db.Exec("INSERT OR REPLACE INTO meta(key, value) VALUES('counts_unchecked', '0'), "
+            "('items_total', (SELECT COUNT(*) FROM items WHERE kind = 0))");
+}
+
 // Gives a file made before the kept counts its counts, and counts anew those that do not agree
 // with the items; false where it cannot be written (a read-only file), and the store then
-// counts on every call.
+// counts on every call. Counts found right once are compared again only after a change marked
+// them.
 bool KeepFolderCounts(detail::Database& db)
 {
-    if (CountsAgree(db))
+    if (CountsMarkedChecked(db) && CountTriggersKept(db))
         return true;
     try {
         db.Exec("BEGIN IMMEDIATE");
         try {
-            db.Exec("DROP TABLE IF EXISTS folder_counts");
-            for (const char* trigger : kCountTriggers)
-                db.Exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
-            db.Exec(kFolderCountsSchema);
-            db.Exec("INSERT INTO folder_counts(folder_id, items) SELECT folder_id, COUNT(*) FROM "
-                    "items WHERE kind = 0 GROUP BY folder_id");
+            if (!CountsAgree(db)) {
+                db.Exec("DROP TABLE IF EXISTS folder_counts");
+                for (const char* trigger : kCountTriggers)
+                    db.Exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
+                db.Exec(kFolderCountsSchema);
+                db.Exec("INSERT INTO folder_counts(folder_id, items) SELECT folder_id, COUNT(*) "
+                        "FROM items WHERE kind = 0 GROUP BY folder_id");
+            }
+            MarkCountsChecked(db);
             db.Exec("COMMIT");
         } catch (const StoreError&) {
             db.Exec("ROLLBACK");
             throw;
         }
     } catch (const StoreError&) {
-        return false;
+        // Not writable: the counts serve where they agree, compared on every open.
+        return CountsAgree(db);
     }
     return true;
 }
@@ -380,6 +463,46 @@ void CheckValueFits(PropTag tag, const PropValue& value)
             }());
 }
 
+void Store::Impl::CheckKept()
+{
+    // Taken first: a change another program commits while these run is checked next time.
+    checkedVersion = DataVersion();
+    // An index defined otherwise (its schema text rewritten) finds the wrong rows, whichever
+    // read SQLite takes it for: each is made anew, before anything writes the rows it holds. A
+    // trigger defined otherwise is dropped, and what it keeps is made anew below. Files made
+    // before an index of the tables get it on first open (a read-only file goes on without it:
+    // reads are then slower, not wrong).
+    detail::KeepDefinitions(db);
+    keptCounts = KeepFolderCounts(db);
+    seriesZones = KeepSeriesZones(db);
+    hotTags = detail::KeepHotColumns(db);
+    windowIndexes = !hotTags.empty() && detail::KeepWindowIndexes(db);
+    KeepSeriesReach();
+}
+
+void Store::Impl::CheckIfChanged()
+{
+    // Inside a transaction the reads see its snapshot, and the checks could not write.
+    if (sqlite3_get_autocommit(db.Handle()) == 0 || DataVersion() == checkedVersion)
+        return;
+    CheckKept();
+}
+
+std::int64_t Store::Impl::DataVersion()
+{
+    auto& version = db.Prepare("PRAGMA data_version");
+    version.Step();
+    const auto value = version.Int(0);
+    version.Reset();
+    return value;
+}
+
+detail::ReadScope Store::Impl::BeginRead()
+{
+    CheckIfChanged();
+    return detail::ReadScope(db);
+}
+
 // --- creation -----------------------------------------------------------------------------
 
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -400,6 +523,7 @@ std::unique_ptr<Store> Store::Create(const std::filesystem::path& file, std::str
     impl->db.Exec("BEGIN");
     impl->db.Exec(kStoreSchema);
     impl->db.Exec(kFolderCountsSchema);
+    MarkCountsChecked(impl->db);
     impl->keptCounts = true;
     impl->seriesZones = true;
     impl->SetMeta("schema_version", kSchemaVersion);
@@ -435,17 +559,7 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file)
                 "\"" + file.string() + "\" hat eine unbekannte Version der Speicherdatei",
                 "\"" + file.string() + "\" has an unknown version of the store file"),
             StoreFailure::Damaged);
-    // An index defined otherwise (its schema text rewritten) finds the wrong rows, whichever
-    // read SQLite takes it for: each is made anew, before anything writes the rows it holds. A
-    // trigger defined otherwise is dropped, and what it keeps is made anew below. Files made
-    // before an index of the tables get it on first open (a read-only file goes on without it:
-    // reads are then slower, not wrong).
-    detail::KeepDefinitions(impl->db);
-    impl->keptCounts = KeepFolderCounts(impl->db);
-    impl->seriesZones = KeepSeriesZones(impl->db);
-    impl->hotTags = detail::KeepHotColumns(impl->db);
-    impl->windowIndexes = !impl->hotTags.empty() && detail::KeepWindowIndexes(impl->db);
-    impl->KeepSeriesReach();
+    impl->CheckKept();
     impl->uid = CheckUid(impl->Meta("uid"));
     impl->entryId = "00000000" + impl->uid;
     impl->name = impl->Meta("name");

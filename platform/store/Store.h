@@ -173,7 +173,10 @@ public:
     std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
     KeptFolderRecurrences(std::string_view folderEntryId) const;
     /// As Recurrences, shared; a folder read whole comes from KeptFolderRecurrences, and so
-    /// does every read while the patterns kept there are still those of the file.
+    /// does every read while the patterns kept there are still those of the file. A folder is
+    /// read whole where it holds fewer series than items given, and from its second read on
+    /// where it holds fewer than four times as many; else the series of the items given are
+    /// read, and kept for a later read of the file as it is for those items or some of them.
     std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
     SharedRecurrences(std::string_view folderEntryId,
                       std::span<const std::string> itemEntryIds) const;
@@ -183,6 +186,13 @@ public:
     /// neither this store nor any other connection to its file has changed it.
     std::shared_ptr<const std::unordered_map<std::string, ItemInfo>>
     KeptFolderExceptionItems(std::string_view folderEntryId) const;
+    /// The items of the given entry ids (the modified occurrences a read of a folder's series
+    /// names), by entry id, shared: those found last for the folder are given again while
+    /// neither this store nor any other connection to its file has changed it and they include
+    /// every id asked for. Ids of other stores and items that do not exist are left out.
+    std::shared_ptr<const std::unordered_map<std::string, ItemInfo>>
+    SharedExceptionItems(std::string_view folderEntryId,
+                         std::span<const std::string> itemEntryIds) const;
     /// The patterns KeptFolderRecurrences keeps for a folder, when they are still those of the
     /// file; null otherwise (nothing is read).
     std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>

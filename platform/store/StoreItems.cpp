@@ -112,14 +112,19 @@ std::optional<ItemInfo> Store::FindItem(std::string_view entryId) const
 std::vector<ItemInfo> Store::FindItems(std::span<const std::string> entryIds) const
 {
     detail::ReadScope scope(impl_->db);
-    const auto rows = impl_->ItemRows(entryIds);
+    return impl_->ItemsOfRows(impl_->ItemRows(entryIds));
+}
+
+std::vector<ItemInfo> Store::Impl::ItemsOfRows(const std::vector<std::int64_t>& rows)
+{
     std::vector<ItemInfo> out;
     out.reserve(rows.size());
-    auto& st = impl_->db.Prepare(std::string(kItemColumns) +
-                                 "WHERE i.id IN (SELECT value FROM json_each(?1)) ORDER BY i.id");
+    // The rows drive the join in their ascending order: no sort.
+    auto& st = db.Prepare("SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id FROM "
+                          "json_each(?1) j CROSS JOIN items i ON i.id = j.value");
     st.Bind(1, IdList(rows));
     while (st.Step())
-        out.push_back(impl_->ItemFromRow(st));
+        out.push_back(ItemFromRow(st));
     return out;
 }
 
@@ -148,6 +153,7 @@ ItemInfo Store::GetItem(std::string_view entryId) const
 
 std::size_t Store::ItemCount(std::string_view folderEntryId) const
 {
+    impl_->CheckIfChanged();
     const auto folder = impl_->FolderRow(folderEntryId);
     auto& st = impl_->db.Prepare(
         impl_->keptCounts
@@ -161,7 +167,7 @@ std::size_t Store::ItemCount(std::string_view folderEntryId) const
 
 std::vector<ItemInfo> Store::Items(std::string_view folderEntryId, std::size_t limit) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     std::vector<ItemInfo> out;
     auto& st = impl_->db.Prepare(std::string(kItemColumns) +
@@ -445,7 +451,7 @@ void Store::Impl::FillRest(std::int64_t folder, const ColumnPlan& plan, std::vec
 std::vector<TableRow> Store::ReadTable(std::string_view folderEntryId,
                                        std::span<const PropTag> columns) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     return impl_->ReadRows(impl_->FolderRow(folderEntryId), columns);
 }
 
@@ -628,7 +634,7 @@ std::vector<TableRow> Store::ReadTableInRanges(std::string_view folderEntryId,
                                                std::span<const ValueRange> anyOf,
                                                const std::optional<ValueRange>& seriesWindow) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     const auto plan = impl_->PlanColumns(columns);
     if (anyOf.empty())
@@ -677,6 +683,7 @@ std::vector<TableRow> Store::ReadTableInRanges(std::string_view folderEntryId,
 void Store::ForEachItem(std::string_view folderEntryId,
                         const std::function<void(const ItemWithProperties&)>& visit) const
 {
+    impl_->CheckIfChanged();
     const auto folder = impl_->FolderRow(folderEntryId);
     // Items and their properties come from one join, ordered by item; items without any
     // property come from the item list between them.

@@ -16,7 +16,8 @@ namespace platform::store {
 namespace {
 
 // How many times more series than items given a folder may hold and still be read whole by a
-// shared read: the whole read is kept for the reads after it, a read by items is not.
+// shared read after the first: the whole read is kept for the reads after it, a read by items
+// is not.
 constexpr std::size_t kWholeSeriesShare = 4;
 
 // Pattern dates are wall-clock dates of the profile's time zone, kept as readable text.
@@ -296,7 +297,7 @@ void CollectPatterns(detail::Statement& st, const MakeItemId& itemId,
 std::unordered_map<std::string, RecurrencePattern>
 Store::FolderRecurrences(std::string_view folderEntryId) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     const auto itemId = [&](std::int64_t row) { return impl_->MakeEntryId(ObjectKind::Item, row); };
     std::unordered_map<std::string, RecurrencePattern> out;
@@ -316,17 +317,25 @@ Store::FolderRecurrences(std::string_view folderEntryId) const
 std::unordered_map<std::string, RecurrencePattern>
 Store::Recurrences(std::string_view folderEntryId, std::span<const std::string> itemEntryIds) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto rows = impl_->ItemRows(itemEntryIds);
     if (impl_->ReadsSeriesWhole(impl_->FolderRow(folderEntryId), rows.size()))
         return FolderRecurrences(folderEntryId);
-    const auto itemId = [&](std::int64_t row) { return impl_->MakeEntryId(ObjectKind::Item, row); };
+    return impl_->PatternsOfRows(rows);
+}
+
+std::unordered_map<std::string, RecurrencePattern>
+Store::Impl::PatternsOfRows(const std::vector<std::int64_t>& rows)
+{
+    const auto itemId = [&](std::int64_t row) { return MakeEntryId(ObjectKind::Item, row); };
     std::unordered_map<std::string, RecurrencePattern> out;
-    // The given rows drive the join, so the read follows them and not the store's series.
-    auto& st = impl_->db.Prepare(
-        "SELECT r.item_id, " + PatternColumns(impl_->seriesZones) + ", " + kExceptionColumns +
-        " FROM json_each(?1) j CROSS JOIN recurrence r ON r.item_id = j.value LEFT JOIN "
-        "exceptions e ON e.item_id = r.item_id ORDER BY r.item_id, e.original_date");
+    // The given rows drive the join, so the read follows them and not the store's series. The
+    // rows are ascending and the joins keep their order (each series' exceptions come by their
+    // key, in date order): no sort.
+    auto& st =
+        db.Prepare("SELECT r.item_id, " + PatternColumns(seriesZones) + ", " + kExceptionColumns +
+                   " FROM json_each(?1) j CROSS JOIN recurrence r ON r.item_id = j.value "
+                   "LEFT JOIN exceptions e ON e.item_id = r.item_id");
     st.Bind(1, IdList(rows));
     CollectPatterns(st, itemId, out);
     return out;
@@ -357,21 +366,48 @@ std::pair<std::int64_t, std::int64_t> Store::Impl::ChangeStamp()
     return {dataVersion, sqlite3_total_changes64(db.Handle())};
 }
 
+namespace {
+
+// Keeps `entry` for a folder, and lets go of what was kept under another stamp: it is not the
+// file's any more.
+template <typename Kept>
+void KeepFor(std::unordered_map<std::int64_t, Kept>& kept, std::int64_t folder, Kept entry)
+{
+    std::erase_if(kept, [&](const auto& other) { return other.second.stamp != entry.stamp; });
+    kept[folder] = std::move(entry);
+}
+
+// What was kept for a folder under `stamp` for the given rows (ascending) or more; null when
+// nothing is.
+template <typename Kept>
+const Kept* KeptCovering(const std::unordered_map<std::int64_t, Kept>& kept, std::int64_t folder,
+                         const std::pair<std::int64_t, std::int64_t>& stamp,
+                         const std::vector<std::int64_t>& rows)
+{
+    const auto at = kept.find(folder);
+    if (at == kept.end() || at->second.stamp != stamp ||
+        !std::includes(at->second.rows.begin(), at->second.rows.end(), rows.begin(), rows.end()))
+        return nullptr;
+    return &at->second;
+}
+
+} // namespace
+
 std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
 Store::KeptFolderRecurrences(std::string_view folderEntryId) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     // Stamped before the read: a change after the stamp, even one the read saw, makes the
     // next stamp differ, so kept patterns are never older than the file.
     const auto stamp = impl_->ChangeStamp();
-    auto& kept = impl_->keptPatterns;
-    if (kept.patterns && kept.folder == folder && kept.stamp == stamp)
-        return kept.patterns;
-    kept = {};
+    if (const auto at = impl_->keptPatterns.find(folder);
+        at != impl_->keptPatterns.end() && at->second.stamp == stamp)
+        return at->second.patterns;
+    impl_->keptPatterns.erase(folder);
     auto patterns = std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
         FolderRecurrences(folderEntryId));
-    kept = {folder, stamp, patterns};
+    KeepFor(impl_->keptPatterns, folder, Impl::KeptPatterns{stamp, patterns});
     return patterns;
 }
 
@@ -380,61 +416,135 @@ Store::SharedRecurrences(std::string_view folderEntryId,
                          std::span<const std::string> itemEntryIds) const
 {
     {
-        detail::ReadScope scope(impl_->db);
+        const auto scope = impl_->BeginRead();
         const auto folder = impl_->FolderRow(folderEntryId);
         // The folder's series kept from an earlier read answer every item without a query.
         if (auto kept = impl_->CurrentPatterns(folder))
             return kept;
-        // A folder of a few times more series than items given is read whole too: that read
-        // is kept, and the next reads of the file as it is share it.
-        if (impl_->ReadsSeriesWhole(folder, itemEntryIds.size(), kWholeSeriesShare))
+        // A folder of fewer series than items given is read whole (a walk of its series costs
+        // less than a look-up per item), and kept. One of a few times more is read whole from
+        // the second read on: that read is kept, and the reads of the file as it is after it
+        // share it, while a first read (all that a one-shot export makes) takes only the
+        // series it needs.
+        const bool again = !impl_->seriesAsked.insert(folder).second;
+        if (impl_->ReadsSeriesWhole(folder, itemEntryIds.size(), again ? kWholeSeriesShare : 1))
             return KeptFolderRecurrences(folderEntryId);
+        // The series read for items are kept too, for a later read of the file as it is that
+        // asks for no other items (a window read again): a folder of many more series than any
+        // window holds is never read whole.
+        auto rows = impl_->ItemRows(itemEntryIds);
+        const auto stamp = impl_->ChangeStamp();
+        if (const auto* kept = KeptCovering(impl_->keptForItems, folder, stamp, rows))
+            return kept->patterns;
+        auto patterns = std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
+            impl_->PatternsOfRows(rows));
+        KeepFor(impl_->keptForItems, folder, Impl::KeptForItems{stamp, std::move(rows), patterns});
+        return patterns;
     }
-    return std::make_shared<const std::unordered_map<std::string, RecurrencePattern>>(
-        Recurrences(folderEntryId, itemEntryIds));
 }
 
 std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
 Store::Impl::CurrentPatterns(std::int64_t folder)
 {
-    if (!keptPatterns.patterns || keptPatterns.folder != folder)
+    const auto at = keptPatterns.find(folder);
+    if (at == keptPatterns.end())
         return nullptr;
-    return keptPatterns.stamp == ChangeStamp() ? keptPatterns.patterns : nullptr;
+    return at->second.stamp == ChangeStamp() ? at->second.patterns : nullptr;
 }
 
 std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
 Store::CurrentFolderRecurrences(std::string_view folderEntryId) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     return impl_->CurrentPatterns(impl_->FolderRow(folderEntryId));
 }
 
 std::shared_ptr<const std::unordered_map<std::string, ItemInfo>>
 Store::KeptFolderExceptionItems(std::string_view folderEntryId) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     // Stamped before the read, as the kept patterns are.
     const auto stamp = impl_->ChangeStamp();
-    auto& kept = impl_->keptExceptionItems;
-    if (kept.items && kept.folder == folder && kept.stamp == stamp)
-        return kept.items;
-    kept = {};
+    if (const auto at = impl_->keptExceptionItems.find(folder);
+        at != impl_->keptExceptionItems.end() && at->second.stamp == stamp)
+        return at->second.items;
+    impl_->keptExceptionItems.erase(folder);
     auto items = std::make_shared<std::unordered_map<std::string, ItemInfo>>();
     for (auto& item : FolderExceptionItems(folderEntryId)) {
         auto id = item.entryId;
         items->emplace(std::move(id), std::move(item));
     }
-    kept = {folder, stamp, items};
+    KeepFor(impl_->keptExceptionItems, folder, Impl::KeptExceptionItems{stamp, items});
+    return items;
+}
+
+std::shared_ptr<const std::unordered_map<std::string, ItemInfo>>
+Store::SharedExceptionItems(std::string_view folderEntryId,
+                            std::span<const std::string> itemEntryIds) const
+{
+    const auto scope = impl_->BeginRead();
+    const auto folder = impl_->FolderRow(folderEntryId);
+    auto rows = impl_->ItemRows(itemEntryIds);
+    // Stamped before the read, as the kept patterns are.
+    const auto stamp = impl_->ChangeStamp();
+    if (const auto* kept = KeptCovering(impl_->keptItemsForItems, folder, stamp, rows))
+        return kept->items;
+    auto items = std::make_shared<std::unordered_map<std::string, ItemInfo>>();
+    for (auto& item : impl_->ItemsOfRows(rows)) {
+        auto id = item.entryId;
+        items->emplace(std::move(id), std::move(item));
+    }
+    KeepFor(impl_->keptItemsForItems, folder,
+            Impl::KeptItemsForItems{stamp, std::move(rows), items});
     return items;
 }
 
 void Store::Impl::KeepSeriesReach()
 {
     // The reach index holds the hot columns: a file without them reads every series.
-    seriesReach = windowIndexes && detail::KeepSeriesReach(
-                                       db, [&] { FillSeriesReach(); },
-                                       [&] { return ReachesAgree(); });
+    seriesReach =
+        windowIndexes &&
+        detail::KeepSeriesReach(db, {[&] { FillSeriesReach(); }, [&] { return ReachesAgree(); },
+                                     [&](std::int64_t item) { return StoredReach(item); }});
+}
+
+detail::StoredReach Store::Impl::StoredReach(std::int64_t item)
+{
+    // Each statement is left reset however its reading ends, a damaged date included.
+    struct Resetting
+    {
+        detail::Statement& st;
+        ~Resetting() { st.Reset(); }
+    };
+    detail::StoredReach out;
+    RecurrencePattern p;
+    {
+        auto& st = db.Prepare("SELECT " + PatternColumns(seriesZones) +
+                              " FROM recurrence r WHERE r.item_id = ?");
+        const Resetting reset{st};
+        if (!st.Bind(1, item).Step())
+            return out;
+        out.hasPattern = true;
+        try {
+            p = PatternFromRow(st, 0);
+        } catch (const StoreError&) {
+            return out; // its reach is not known: the widest
+        }
+    }
+    auto& st = db.Prepare(std::string("SELECT ") + kExceptionColumns +
+                          " FROM exceptions e WHERE e.item_id = ? ORDER BY e.original_date");
+    const Resetting reset{st};
+    st.Bind(1, item);
+    const auto itemId = [](std::int64_t row) { return std::to_string(row); };
+    try {
+        while (st.Step())
+            p.exceptions.push_back(ExceptionFromRow(itemId, st, 0));
+    } catch (const StoreError&) {
+        return out;
+    }
+    out.reach = detail::ReachOf(p);
+    return out;
 }
 
 namespace {
@@ -490,7 +600,7 @@ std::optional<bool> Store::Impl::ReachesAgree()
 
 std::vector<ItemInfo> Store::FolderExceptionItems(std::string_view folderEntryId) const
 {
-    detail::ReadScope scope(impl_->db);
+    const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     std::vector<ItemInfo> out;
     auto& st = impl_->db.Prepare("SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id "

@@ -167,11 +167,15 @@ TEST_F(ReadRecordsTest, AnUnreadFolderIsToldWithTheRecordsKeptOfIt)
     FolderDataList list;
     list.Add(Entry(m_calendar));
     list.Add(Entry(m_tasks));
-    // A first read opens the store; the damage comes after it.
+    // A first read opens the store; the damage comes after it. The count is raised one at a
+    // time with the total of all items, as the count triggers would write it, so that the
+    // store's checks take it for right.
     EXPECT_THAT(ReadColumn(list), ElementsAre("Termin", "Serie", "Serie", "eins", "zwei", "drei"));
-    ExecOnStore("UPDATE recurrence SET start_date = 'gestern'; UPDATE folder_counts SET items = "
-                "items + 2 WHERE folder_id = " +
-                std::to_string(std::stoll(m_tasks.entryId.substr(42), nullptr, 16)));
+    const std::string sOneMore =
+        "UPDATE folder_counts SET items = items + 1 WHERE folder_id = " +
+        std::to_string(std::stoll(m_tasks.entryId.substr(42), nullptr, 16)) + "; ";
+    ExecOnStore("UPDATE recurrence SET start_date = 'gestern'; " + sOneMore + sOneMore +
+                "UPDATE meta SET value = value + 2 WHERE key = 'items_total'");
     std::vector<rt::Notice> vUnread;
     rt::SetNoticeListener([&](const rt::Notice& o) {
         if (o.kind == rt::Notice::Kind::FolderUnread)
@@ -197,12 +201,17 @@ TEST_F(ReadRecordsTest, TheRecordsKeptOfAnUnreadFolderAreItsOwnNotThoseReadBefor
     for (const char* sSubject : {"eins", "zwei", "drei"})
         B().Task(m_tasks.entryId, sSubject);
     // A first read opens the store; then another program makes the open store's count of the
-    // tasks promise two more than there are.
+    // tasks promise two more than there are, one at a time and with the total of all items
+    // raised alike, as the count triggers would write them: the store's checks take the count
+    // for right, and the tasks' read breaks off.
     FolderDataList oFirst;
     oFirst.Add(Entry(m_tasks));
     EXPECT_THAT(ReadColumn(oFirst), ElementsAre("eins", "zwei", "drei"));
-    ExecOnStore("UPDATE folder_counts SET items = items + 2 WHERE folder_id = " +
-                std::to_string(std::stoll(m_tasks.entryId.substr(42), nullptr, 16)));
+    const std::string sOneMore =
+        "UPDATE folder_counts SET items = items + 1 WHERE folder_id = " +
+        std::to_string(std::stoll(m_tasks.entryId.substr(42), nullptr, 16)) + "; ";
+    ExecOnStore(sOneMore + sOneMore +
+                "UPDATE meta SET value = value + 2 WHERE key = 'items_total'");
     struct Row
     {
         const char* pName;

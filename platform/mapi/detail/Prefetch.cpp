@@ -43,19 +43,14 @@ const store::ItemInfo* Prefetch::ExceptionItem(const store::Store& store,
             Pattern(store, entryId);
             if (!followsRows || m_patterns == store.CurrentFolderRecurrences(folderEntryId))
                 return store.KeptFolderExceptionItems(folderEntryId);
-            // The modified occurrences the rows' patterns name, in one pass.
+            // The modified occurrences the rows' patterns name, in one pass (kept by the store
+            // for the next read of the same rows).
             std::vector<std::string> ids;
             for (const auto& [series, pattern] : *m_patterns)
                 for (const auto& e : pattern.exceptions)
                     if (!e.itemEntryId.empty())
                         ids.push_back(e.itemEntryId);
-            auto items = std::make_shared<std::unordered_map<std::string, store::ItemInfo>>();
-            for (auto& item : store.FindItems(ids)) {
-                auto id = item.entryId;
-                items->emplace(std::move(id), std::move(item));
-            }
-            return std::shared_ptr<const std::unordered_map<std::string, store::ItemInfo>>(
-                std::move(items));
+            return store.SharedExceptionItems(folderEntryId, ids);
         });
     const auto it = m_exceptionItems->find(entryId);
     return it == m_exceptionItems->end() ? nullptr : &it->second;

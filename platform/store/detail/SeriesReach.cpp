@@ -4,6 +4,8 @@
 #include "platform/store/detail/Definitions.h"
 #include "platform/store/detail/HotColumns.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <string>
 
@@ -70,7 +72,106 @@ bool Kept(Database& db)
     for (const char* trigger : kReachTriggerNames)
         if (!AsDefined(db, trigger))
             return false;
-    return !StrayReaches(db);
+    return true;
+}
+
+// Notes an item whose kept reach another program (or a trigger) changed.
+constexpr const char* kMarkItem =
+    " BEGIN INSERT OR IGNORE INTO reach_unchecked(item_id) VALUES(new.id); END";
+
+// Whether the file has the marks' table and triggers as this program writes them.
+bool MarksKept(Database& db)
+{
+    auto& table = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                             "'reach_unchecked'");
+    const bool has = table.Step();
+    table.Reset();
+    if (!has)
+        return false;
+    return TriggersAsWritten(db, ReachMarkTriggers());
+}
+
+// Makes the marks anew, none marked: the caller checked or wrote every reach.
+void MakeMarks(Database& db)
+{
+    db.Exec("CREATE TABLE IF NOT EXISTS reach_unchecked(item_id INTEGER PRIMARY KEY)");
+    for (const auto& [name, sql] : ReachMarkTriggers()) {
+        db.Exec("DROP TRIGGER IF EXISTS " + name);
+        db.Exec(sql);
+    }
+    db.Exec("DELETE FROM reach_unchecked");
+}
+
+// The marked items that still exist.
+std::vector<std::int64_t> MarkedItems(Database& db)
+{
+    std::vector<std::int64_t> items;
+    auto& st = db.Prepare("SELECT m.item_id FROM reach_unchecked m WHERE EXISTS (SELECT 1 FROM "
+                          "items i WHERE i.id = m.item_id)");
+    while (st.Step())
+        items.push_back(st.Int(0));
+    return items;
+}
+
+// Works out the reach of each marked series again and writes it; a mark stays only where the
+// pattern cannot be read. Inside the caller's write transaction.
+void MendMarked(Database& db, const std::function<StoredReach(std::int64_t)>& stored)
+{
+    for (const auto item : MarkedItems(db)) {
+        const auto reach = stored(item);
+        if (reach.hasPattern) {
+            WriteReach(db, item, reach.reach);
+            continue;
+        }
+        db.Prepare("UPDATE items SET reach_start = NULL, reach_end = NULL WHERE id = ?1 AND "
+                   "(reach_start IS NOT NULL OR reach_end IS NOT NULL)")
+            .Bind(1, item)
+            .Run();
+        db.Prepare("DELETE FROM reach_unchecked WHERE item_id = ?").Bind(1, item).Run();
+    }
+    db.Exec("DELETE FROM reach_unchecked WHERE item_id NOT IN (SELECT id FROM items)");
+}
+
+// Whether each marked series' kept reach holds what its pattern gives (a file that cannot be
+// written).
+bool MarkedHold(Database& db, const std::function<StoredReach(std::int64_t)>& stored)
+{
+    auto& kept = db.Prepare("SELECT reach_start, reach_end FROM items WHERE id = ?");
+    for (const auto item : MarkedItems(db)) {
+        const auto reach = stored(item);
+        kept.Bind(1, item).Step();
+        const bool none = kept.IsNull(0) && kept.IsNull(1);
+        const auto number = [&](int column) {
+            return kept.ColumnType(column) == SQLITE_INTEGER ||
+                   kept.ColumnType(column) == SQLITE_FLOAT;
+        };
+        const bool numbers = number(0) && number(1);
+        const SeriesReach held{numbers ? kept.Int(0) : 0, numbers ? kept.Int(1) : 0};
+        kept.Reset();
+        const bool holds = reach.hasPattern ? numbers && KeptReachHolds(held, reach.reach) : none;
+        if (!holds)
+            return false;
+    }
+    return true;
+}
+
+// Checks the marked series: mends them where the file can be written, compares them where not.
+bool CheckMarked(Database& db, const std::function<StoredReach(std::int64_t)>& stored)
+{
+    auto& any = db.Prepare("SELECT 1 FROM reach_unchecked LIMIT 1");
+    const bool marked = any.Step();
+    any.Reset();
+    if (!marked)
+        return true;
+    if (!db.ReadOnly()) {
+        try {
+            Atomically(db, [&] { MendMarked(db, stored); });
+            return true;
+        } catch (const StoreError&) {
+            // Held by another program's write, or not writable after all: compared instead.
+        }
+    }
+    return MarkedHold(db, stored);
 }
 
 } // namespace
@@ -131,15 +232,60 @@ void WriteReach(Database& db, std::int64_t item, const std::optional<SeriesReach
         .Bind(2, known.last)
         .Bind(3, item)
         .Run();
+    // The write marked it; a pattern that cannot be read keeps its mark, so that a mended one
+    // is worked out again.
+    if (reach)
+        db.Prepare("DELETE FROM reach_unchecked WHERE item_id = ?").Bind(1, item).Run();
 }
 
-bool KeepSeriesReach(Database& db, const std::function<void()>& fill,
-                     const std::function<std::optional<bool>()>& agree)
+bool TriggersAsWritten(Database& db,
+                       const std::vector<std::pair<std::string, std::string>>& triggers)
+{
+    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+    for (const auto& [name, sql] : triggers) {
+        const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
+        st.Reset();
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> ReachMarkTriggers()
+{
+    return {{"items_reach_mark_update",
+             std::string("CREATE TRIGGER items_reach_mark_update AFTER UPDATE OF reach_start, "
+                         "reach_end ON items WHEN new.reach_start IS NOT old.reach_start OR "
+                         "new.reach_end IS NOT old.reach_end OR typeof(new.reach_start) IS NOT "
+                         "typeof(old.reach_start) OR typeof(new.reach_end) IS NOT "
+                         "typeof(old.reach_end)") +
+                 kMarkItem},
+            {"items_reach_mark_insert",
+             std::string("CREATE TRIGGER items_reach_mark_insert AFTER INSERT ON items WHEN "
+                         "new.reach_start IS NOT NULL OR new.reach_end IS NOT NULL") +
+                 kMarkItem}};
+}
+
+bool KeepSeriesReach(Database& db, const ReachSources& sources)
 {
     // A file whose tables or pages cannot be read still opens: its reads say what fails.
+    bool kept = false;
     try {
-        if (Kept(db)) {
-            const auto agreed = agree();
+        kept = Kept(db);
+        if (kept && MarksKept(db))
+            return CheckMarked(db, sources.stored);
+        if (kept && !StrayReaches(db)) {
+            // Kept before the marks: every series checked once, and the marks made in the same
+            // transaction, so that no change slips between the two.
+            std::optional<bool> agreed;
+            if (db.ReadOnly())
+                agreed = sources.agree();
+            else
+                Atomically(db, [&] {
+                    agreed = sources.agree();
+                    if (agreed == true)
+                        MakeMarks(db);
+                });
             if (!agreed)
                 return false;
             if (*agreed)
@@ -153,20 +299,22 @@ bool KeepSeriesReach(Database& db, const std::function<void()>& fill,
             // Made again after the fill: one made under another definition would fail its
             // writes.
             db.Exec("DROP INDEX IF EXISTS items_reach");
-            bool kept = false;
+            bool had = false;
             for (const char* column : {"reach_start", "reach_end"}) {
                 if (HasColumn(db, column))
-                    kept = true;
+                    had = true;
                 else
                     db.Exec(std::string("ALTER TABLE items ADD COLUMN ") + column + " INTEGER");
             }
             // Reaches kept before are not trusted: every item loses its own, and the fill
             // gives each series its reach anew.
-            if (kept)
+            if (had)
                 db.Exec("UPDATE items SET reach_start = NULL, reach_end = NULL WHERE "
                         "reach_start IS NOT NULL OR reach_end IS NOT NULL");
             db.Exec(kReachTriggers);
-            fill();
+            // The fill's writes each take their own mark away.
+            MakeMarks(db);
+            sources.fill();
             db.Exec(kReachIndex);
             db.Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('series_reach', '1')").Run();
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/Store.h"
+#include "platform/store/detail/SeriesReach.h"
 #include "platform/store/detail/Sqlite.h"
 
 #include <cstdint>
@@ -8,11 +9,12 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace platform::store {
 
@@ -43,20 +45,47 @@ struct Store::Impl
     /// A folder's series as last read whole, with the store's change stamp then.
     struct KeptPatterns
     {
-        std::int64_t folder = 0;
         std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
         std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>> patterns;
     };
-    KeptPatterns keptPatterns;
+    /// By folder row: a report over several folders of one store keeps each. Those of an
+    /// older stamp go when one of a newer is kept.
+    std::unordered_map<std::int64_t, KeptPatterns> keptPatterns;
     /// A folder's exception items (modified occurrences) as last read, by entry id, with the
     /// store's change stamp then.
     struct KeptExceptionItems
     {
-        std::int64_t folder = 0;
         std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
         std::shared_ptr<const std::unordered_map<std::string, ItemInfo>> items;
     };
-    KeptExceptionItems keptExceptionItems;
+    /// By folder row, as the patterns.
+    std::unordered_map<std::int64_t, KeptExceptionItems> keptExceptionItems;
+    /// The series of a folder last read for given items (rows ascending), with the change
+    /// stamp then: they answer a later read for those items or some of them.
+    struct KeptForItems
+    {
+        std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
+        std::vector<std::int64_t> rows;
+        std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>> patterns;
+    };
+    /// By folder row, as the patterns.
+    std::unordered_map<std::int64_t, KeptForItems> keptForItems;
+    /// The items last found for given rows (ascending) on behalf of a folder's read, with the
+    /// change stamp then.
+    struct KeptItemsForItems
+    {
+        std::pair<std::int64_t, std::int64_t> stamp{-1, -1};
+        std::vector<std::int64_t> rows;
+        std::shared_ptr<const std::unordered_map<std::string, ItemInfo>> items;
+    };
+    /// By folder row, as the patterns.
+    std::unordered_map<std::int64_t, KeptItemsForItems> keptItemsForItems;
+    /// The patterns of the items of the given rows (ascending) that have one, by entry id.
+    std::unordered_map<std::string, RecurrencePattern>
+    PatternsOfRows(const std::vector<std::int64_t>& rows);
+    /// The folders whose series a read asked for by items already: the first read takes only
+    /// the series it needs, a second one reads the folder's all and keeps them.
+    std::unordered_set<std::int64_t> seriesAsked;
     /// The kept patterns of a folder when they are still those of the file, else null.
     std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
     CurrentPatterns(std::int64_t folder);
@@ -66,6 +95,22 @@ struct Store::Impl
     /// Whether a folder's series are better read whole than for `items` given items: it holds
     /// fewer than `share` times as many series.
     bool ReadsSeriesWhole(std::int64_t folder, std::size_t items, std::size_t share = 1);
+
+    /// SQLite's data_version when the kept columns, counts, indexes and reaches were last
+    /// checked: another connection's commit (another program's included) changes it.
+    std::int64_t checkedVersion = -1;
+    /// Checks what the file keeps for the reads and mends what another program left wrong
+    /// (the counts, the hot copies, the window and value indexes, the series' reaches), each at
+    /// the cost of what changed since it was last checked. Throws StoreError where the disk
+    /// fails, another program holds the file, or an index defined otherwise cannot be made anew.
+    void CheckKept();
+    /// CheckKept when another connection committed since the last check; nothing inside a
+    /// transaction.
+    void CheckIfChanged();
+    /// SQLite's data_version of the file.
+    std::int64_t DataVersion();
+    /// The read transaction of a folder read, after CheckIfChanged.
+    [[nodiscard]] detail::ReadScope BeginRead();
 
     /// The last folder row ItemFromRow named, with its entry id.
     mutable std::pair<std::int64_t, std::string> lastFolder{0, {}};
@@ -85,6 +130,8 @@ struct Store::Impl
     /// malformed ones name none.
     std::vector<std::int64_t> ItemRows(std::span<const std::string> entryIds) const;
 
+    /// The items of the given rows (ascending, without repeats) that exist, in that order.
+    std::vector<ItemInfo> ItemsOfRows(const std::vector<std::int64_t>& rows);
     /// Reads an item row: id, folder_id, message_class, kind, owner_id from the statement's
     /// first five columns.
     ItemInfo ItemFromRow(const detail::Statement& stmt) const;
@@ -138,6 +185,9 @@ struct Store::Impl
     /// Whether every series' kept reach holds what its pattern gives; nullopt when a pattern
     /// cannot be read.
     std::optional<bool> ReachesAgree();
+    /// The reach one item's stored pattern gives (none without a pattern, unknown where it
+    /// cannot be read).
+    detail::StoredReach StoredReach(std::int64_t item);
 
     /// Inserts an item row (owner 0: none) and answers its row id.
     std::int64_t InsertItem(std::int64_t folderRow, std::string_view messageClass, ItemKind kind,

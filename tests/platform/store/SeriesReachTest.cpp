@@ -37,7 +37,9 @@ constexpr const char* kWithoutReach =
     "DROP TRIGGER recurrence_reach_insert; DROP TRIGGER recurrence_reach_update; "
     "DROP TRIGGER recurrence_reach_delete; DROP TRIGGER exceptions_reach_insert; "
     "DROP TRIGGER exceptions_reach_update; DROP TRIGGER exceptions_reach_delete; "
-    "DROP INDEX items_reach; ALTER TABLE items DROP COLUMN reach_start; "
+    "DROP TRIGGER items_reach_mark_update; DROP TRIGGER items_reach_mark_insert; "
+    "DROP TABLE reach_unchecked; DROP INDEX items_reach; ALTER TABLE items DROP COLUMN "
+    "reach_start; "
     "ALTER TABLE items DROP COLUMN reach_end; DELETE FROM meta WHERE key = 'series_reach';";
 
 /// A calendar of series around March 2025 in a store file of its own, read for March with
@@ -126,8 +128,50 @@ TEST_F(SeriesReachTest, AnOlderFileGetsTheReachOnOpen)
     EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
 }
 
-// Whatever program changes a pattern or an exception, the series is read again until its
-// reach is known anew; a pattern written through the store is known at once.
+// A file that kept the reaches before the marks (written by an earlier version) is checked
+// whole once, its wrong reaches written anew, and gets the marks: a reach another program
+// shifts after that is worked out again at the next open.
+TEST_F(SeriesReachTest, AFileKeptBeforeTheMarksIsCheckedWholeOnce)
+{
+    Build();
+    const auto id = [&](const char* name) {
+        return std::to_string(std::stoll(m_ids.at(name).substr(42), nullptr, 16));
+    };
+    const auto shift = [&](const char* name) {
+        return "UPDATE items SET reach_start = reach_start + 31536000 WHERE id = " + id(name);
+    };
+    const std::string withoutMarks = "DROP TRIGGER items_reach_mark_update; DROP TRIGGER "
+                                     "items_reach_mark_insert; DROP TABLE reach_unchecked; ";
+    const auto marks = [&] {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw,
+                                     "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                     "('items_reach_mark_update', 'items_reach_mark_insert', "
+                                     "'reach_unchecked')",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return n;
+    };
+    // Reaches that agree: the marks are made.
+    Exec(File(), withoutMarks);
+    EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
+    EXPECT_EQ(marks(), 3);
+    Exec(File(), shift("never over"));
+    EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
+    // A reach that does not agree: written anew with the others, and the marks made.
+    Exec(File(), withoutMarks + shift("moved into it"));
+    EXPECT_EQ(MarchSeries(*Store::Open(File())), kReaching);
+    EXPECT_EQ(marks(), 3);
+}
+
+// Whatever program changes a pattern or an exception, the series is read for every window
+// until its reach is known anew: the next open of a file that can be written works out the
+// reach of those series again; a pattern written through the store is known at once.
 TEST_F(SeriesReachTest, ChangedPatternsAreReadAgain)
 {
     Build();
@@ -135,21 +179,25 @@ TEST_F(SeriesReachTest, ChangedPatternsAreReadAgain)
         return std::to_string(std::stoll(m_ids.at(name).substr(42), nullptr, 16));
     };
     // Another program ends "over before" later and adds a deleted occurrence to "begins
-    // after": both may reach March now.
+    // after": the first may reach March now, the second still cannot.
     Exec(File(),
          "UPDATE recurrence SET end_date = '2025-06-30' WHERE item_id = " + id("over before"));
-    EXPECT_EQ(MarchSeries(*Store::Open(File())),
-              (std::vector<std::string>{"moved into it", "never over", "over before"}));
     Exec(File(), "INSERT INTO exceptions(item_id, original_date, deleted) VALUES(" +
                      id("begins after") + ", '2025-05-12', 1)");
-    EXPECT_EQ(MarchSeries(*Store::Open(File())), kEvery);
+    {
+        const ReadOnlyFile unwritableFile(File());
+        if (unwritableFile.Held()) {
+            EXPECT_EQ(MarchSeries(*Store::Open(File())), kEvery) << "read-only";
+        }
+    }
+    EXPECT_EQ(MarchSeries(*Store::Open(File())),
+              (std::vector<std::string>{"moved into it", "never over", "over before"}));
 
     auto store = Store::Open(File());
     auto pattern = *store->GetRecurrence(m_ids.at("over before"));
     pattern.patternEndDay = DayFromCivil({2025, 1, 27});
     store->SetRecurrence(m_ids.at("over before"), pattern);
-    EXPECT_EQ(MarchSeries(*store),
-              (std::vector<std::string>{"begins after", "moved into it", "never over"}));
+    EXPECT_EQ(MarchSeries(*store), kReaching);
     store->SetRecurrence(m_ids.at("begins after"), Weekly({2025, 5, 5}, std::nullopt));
     EXPECT_EQ(MarchSeries(*store), kReaching);
     // Moved to begin in March.

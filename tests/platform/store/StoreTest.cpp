@@ -1094,6 +1094,102 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
     }
 }
 
+// What a store keeps for its reads (the hot copies, the folders' counts, the series' reaches)
+// another program can change while a run has the store open, with every trigger in place. The
+// next read of that run checks again what the open checked: it gives the rows and counts that
+// `props` and the items give (by SQL queries of the file), as a new process reads them.
+TEST_F(StoreTest, ChangesByAnotherProgramWhileOpenAreSeenAtTheNextRead)
+{
+    const std::string subject = std::to_string(props::PR_SUBJECT);
+    const std::int64_t twoYears = 2 * 365 * 86400;
+    const struct
+    {
+        const char* name;
+        std::string sql;
+    } changes[] = {
+        {"starts moved by ten years",
+         "UPDATE items SET h1 = h1 + 315360000, h2 = h2 + 315360000 WHERE h4 IS NOT 1"},
+        {"subjects emptied", "UPDATE items SET h0 = NULL"},
+        {"counts emptied", "UPDATE folder_counts SET items = 0"},
+        {"a count narrowed by one", "UPDATE folder_counts SET items = items - 1 WHERE items > 1"},
+        {"reaches begin two years later", "UPDATE items SET reach_start = reach_start + " +
+                                              std::to_string(twoYears) +
+                                              " WHERE reach_end IS NOT NULL"},
+        {"reaches emptied", "UPDATE items SET reach_start = NULL, reach_end = NULL"},
+        {"a pattern ended early",
+         "UPDATE recurrence SET end_kind = 1, end_date = '2025-01-31' WHERE end_kind = 0"},
+    };
+    const auto at = [](int year, int month, int day) {
+        return LocalToUtc(MakeLocalTime(year, month, day)).seconds;
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const auto file = Dir() / (std::string(change.name) + ".db");
+        auto store = Store::Create(file, "W", StoreKind::UnicodePersonal);
+        const WindowCalendar cal(*store);
+        const std::string folderRow = std::to_string(RowOfEntry(cal.folder));
+        const struct
+        {
+            const char* name;
+            ValueRange range;
+            std::string where; // of the item's value p.value of the range's tag
+            std::optional<ValueRange> seriesWindow = std::nullopt;
+        } reads[] = {
+            {"a week",
+             {cal.start, at(2024, 3, 4), at(2024, 3, 11) - 1},
+             "p.value BETWEEN " + std::to_string(at(2024, 3, 4)) + " AND " +
+                 std::to_string(at(2024, 3, 11) - 1)},
+            {"the series that reach June 2025",
+             {cal.recurring, 1, 1},
+             "p.value = 1 AND EXISTS (SELECT 1 FROM recurrence r WHERE r.item_id = i.id AND "
+             "r.end_kind = 0)",
+             ValueRange{cal.start, at(2025, 6, 1), at(2025, 6, 30)}},
+        };
+        const PropTag columns[] = {props::PR_SUBJECT};
+        const auto readAll = [&] {
+            std::vector<std::vector<std::pair<std::int64_t, std::string>>> got;
+            for (const auto& read : reads) {
+                got.emplace_back();
+                for (const auto& row : store->ReadTableInRanges(
+                         cal.folder, columns, {&read.range, 1}, read.seriesWindow)) {
+                    const auto* text =
+                        row.values[0] ? std::get_if<std::string>(&*row.values[0]) : nullptr;
+                    got.back().emplace_back(RowOfEntry(row.item.entryId), text ? *text : "");
+                }
+            }
+            return got;
+        };
+        // Read once before the change, so that the run keeps what it read.
+        readAll();
+        store->KeptFolderRecurrences(cal.folder);
+        Exec(file, change.sql);
+        std::vector<std::vector<std::pair<std::int64_t, std::string>>> expected;
+        for (const auto& read : reads)
+            expected.push_back(RowsOf(
+                file, "SELECT i.id, s.value FROM items i JOIN props p ON p.item_id = i.id AND "
+                      "p.tag = " +
+                          std::to_string(read.range.tag) +
+                          " LEFT JOIN props s ON s.item_id = i.id AND s.tag = " + subject +
+                          " WHERE i.folder_id = " + folderRow + " AND i.kind = 0 AND " +
+                          read.where + " ORDER BY i.id"));
+        // The series without an end reach June 2025; a pattern ended early reaches it no more.
+        ASSERT_FALSE(expected[0].empty());
+        const auto got = readAll();
+        for (std::size_t r = 0; r < std::size(reads); ++r)
+            EXPECT_EQ(got[r], expected[r]) << reads[r].name;
+        EXPECT_EQ(
+            static_cast<std::int64_t>(store->ItemCount(cal.folder)),
+            Scalar(file, "SELECT COUNT(*) FROM items WHERE kind = 0 AND folder_id = " + folderRow));
+        EXPECT_EQ(store->KeptFolderRecurrences(cal.folder)->size(), cal.series.size());
+        // A new process reads the same.
+        store.reset();
+        const auto fresh = Store::Open(file);
+        EXPECT_EQ(
+            static_cast<std::int64_t>(fresh->ItemCount(cal.folder)),
+            Scalar(file, "SELECT COUNT(*) FROM items WHERE kind = 0 AND folder_id = " + folderRow));
+    }
+}
+
 // A folder's series read at once are each series' own pattern with its exceptions (none,
 // deleted, moved), and only the folder's.
 TEST_F(StoreTest, FolderRecurrencesAreEachSeriesOwnPattern)
@@ -1335,6 +1431,68 @@ TEST_F(StoreTest, KeptSeriesFollowEveryChangeOfTheFile)
     EXPECT_TRUE(excepted->at(series).exceptions[0].deleted);
     EXPECT_EQ(excepted->at(series).exceptions.size(),
               store->FolderRecurrences(cal).at(series).exceptions.size());
+}
+
+// The series of each folder are kept apart: a report over two calendars of one store reads
+// each whole once, and both stay kept until the file changes. A folder's series asked for given
+// items are read for those items the first time (a one-shot export reads no more), and kept for
+// the next read of the file as it is for those items; a folder of up to four times more series
+// than items given is read whole and kept from the second read on.
+TEST_F(StoreTest, KeptSeriesAreKeptPerFolderFromTheSecondRead)
+{
+    const auto file = Dir() / "p.db";
+    auto store = Store::Create(file, "P", StoreKind::UnicodePersonal);
+    StoreBuilder b(*store);
+    RecurrencePattern p;
+    p.type = RecurrenceType::Daily;
+    p.interval = 1;
+    p.startMinute = 9 * 60;
+    p.durationMinutes = 30;
+    p.patternStartDay = DayFromCivil({2024, 5, 1});
+    p.end = RecurrenceEnd::ByCount;
+    p.occurrenceCount = 5;
+    std::vector<std::string> folders;
+    std::vector<std::vector<std::string>> series;
+    for (const char* name : {"Kalender", "Urlaub"}) {
+        folders.push_back(b.Folder(name, ItemType::Appointment).entryId);
+        series.emplace_back();
+        for (int i = 0; i < 5; ++i) {
+            auto item = b.Appointment(folders.back(), name, MakeLocalTime(2024, 5, 1, 9),
+                                      MakeLocalTime(2024, 5, 1, 9, 30));
+            item.Recur(p);
+            series.back().push_back(item.EntryId());
+        }
+    }
+    const auto a = store->KeptFolderRecurrences(folders[0]);
+    const auto c = store->KeptFolderRecurrences(folders[1]);
+    EXPECT_TRUE(store->CurrentFolderRecurrences(folders[0]) == a);
+    EXPECT_TRUE(store->CurrentFolderRecurrences(folders[1]) == c);
+    EXPECT_TRUE(store->KeptFolderRecurrences(folders[0]) == a) << "read again without a change";
+
+    // Five series for one item: read for that item, every time, and kept for it.
+    auto again = Store::Open(file);
+    const std::vector<std::string> one{series[0][0]};
+    const auto first = again->SharedRecurrences(folders[0], one);
+    EXPECT_EQ(first->size(), 1u);
+    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[0]) == nullptr) << "first read";
+    EXPECT_TRUE(again->SharedRecurrences(folders[0], one) == first) << "the same items again";
+    const auto occurrences = again->SharedExceptionItems(folders[0], one);
+    EXPECT_EQ(occurrences->size(), 1u);
+    EXPECT_TRUE(again->SharedExceptionItems(folders[0], one) == occurrences);
+    Exec(file, "UPDATE recurrence SET interval = 2"); // by another connection
+    const auto changed = again->SharedRecurrences(folders[0], one);
+    EXPECT_FALSE(changed == first);
+    EXPECT_EQ(changed->at(series[0][0]).interval, 2);
+    EXPECT_FALSE(again->SharedExceptionItems(folders[0], one) == occurrences);
+    // Five series for two items, after a first read: read whole and kept.
+    const std::vector<std::string> two{series[0][0], series[0][1]};
+    const auto whole = again->SharedRecurrences(folders[0], two);
+    EXPECT_EQ(whole->size(), 5u);
+    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[0]) == whole) << "second read";
+    // Another folder's first read for two items: read for those.
+    const std::vector<std::string> twoOther{series[1][0], series[1][1]};
+    EXPECT_EQ(again->SharedRecurrences(folders[1], twoOther)->size(), 2u);
+    EXPECT_TRUE(again->CurrentFolderRecurrences(folders[1]) == nullptr);
 }
 
 // A folder's modified occurrences are kept beside its series under the same stamp of the file:
