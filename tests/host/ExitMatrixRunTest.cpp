@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -450,6 +452,17 @@ TEST_F(ExitMatrixRunTest, AStoreThatFailsIsToldByItsCauseAndEndsWithTheReadmesCo
                 << sOnce << "\n"
                 << r.output;
         }
+        // A cause is named once in each sentence that gives it: a description that names it
+        // already (the profile's own failure) is not wrapped in it again.
+        std::istringstream oLines(sOutput);
+        for (std::string sLine; std::getline(oLines, sLine);)
+            for (const char* sCause : {"the disk reports a read error under a store file",
+                                       "der Datenträger meldet beim Lesen einer Speicherdatei"}) {
+                const auto nAt = sLine.find(sCause);
+                EXPECT_TRUE(nAt == std::string::npos ||
+                            sLine.find(sCause, nAt + 1) == std::string::npos)
+                    << sLine;
+            }
         for (const char* sUnseen :
              {"holds what this run cannot show", "enthält, was dieser Lauf nicht zeigen kann"})
             EXPECT_EQ(sOutput.find(sUnseen), std::string::npos) << r.output;

@@ -155,6 +155,10 @@ std::string StoreFailureText(std::int32_t number, const std::string& description
     default:
         return description;
     }
+    // A description that names its cause already (the profile's own failure, raised again by
+    // a lookup in it) is not wrapped in the same cause twice.
+    if (description.find(cause) != std::string::npos)
+        return description;
     return std::string(cause) + " (" + description + ")";
 }
 
