@@ -72,6 +72,15 @@ QString DesktopText(const char* english)
     return QString::fromUtf8(english);
 }
 
+QString ShownOnOneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
+
 void NameStandardButtons(QDialogButtonBox& box)
 {
     static const std::pair<QDialogButtonBox::StandardButton, const char*> kButtons[] = {
