@@ -82,6 +82,14 @@ void ControlBinding::Pull()
     }
     PullKind();
     m_pulling = false;
+    if (m_control->HasCaption()) {
+        std::string caption = m_control->Caption();
+        if (caption != m_caption) {
+            m_caption = std::move(caption);
+            if (OnCaptionChanged)
+                OnCaptionChanged(*this);
+        }
+    }
 }
 
 namespace {
