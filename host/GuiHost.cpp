@@ -240,12 +240,12 @@ gui::InspectorView* GuiHost::ShowInspector(std::shared_ptr<ol::Inspector> oInspe
         },
         [message](const MailEdits& oEdits) {
             if (const auto oMessage = message())
-                SendFromItemWindow(*oMessage, oEdits);
+                SendFromItemWindow(*oMessage, oEdits, TextPlace::Window);
         },
         [](const std::string& sEnglish) { return ItemWindowWord(sEnglish); });
     view->OnSave = [message](const MailEdits& oEdits) {
         if (const auto oMessage = message())
-            SaveFromItemWindow(*oMessage, oEdits);
+            SaveFromItemWindow(*oMessage, oEdits, TextPlace::Window);
     };
     view->setAttribute(Qt::WA_DeleteOnClose);
     // A mail sent or saved from its window moves or changes: the list shows it as it is now.
@@ -511,6 +511,20 @@ std::optional<std::string> DisplayProblem()
     return XServerProblem(sDisplay);
 }
 
+namespace {
+
+// A message of the run as a message box shows it: a sentence of its own, its first letter in
+// upper case. The terminal's line follows "tallyman: " and starts in lower case.
+std::string AsSentence(const std::string& sText)
+{
+    QString sSentence = QString::fromStdString(sText);
+    if (!sSentence.isEmpty())
+        sSentence[0] = sSentence[0].toUpper();
+    return sSentence.toStdString();
+}
+
+} // namespace
+
 int RunGuiClient(const HostOptions& oOptions, const std::string& sAddInPath, std::ostream& out,
                  std::ostream& err, bool bTellInWindow)
 {
@@ -527,7 +541,8 @@ int RunGuiClient(const HostOptions& oOptions, const std::string& sAddInPath, std
         // its windows would have been.
         if (bTellInWindow) {
             constexpr int kCritical = 16;
-            gui::ShowMessageBox(e.what(), kCritical, QApplication::applicationName().toStdString());
+            gui::ShowMessageBox(AsSentence(e.what()), kCritical,
+                                QApplication::applicationName().toStdString());
         }
         return 1;
     }

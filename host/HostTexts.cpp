@@ -53,6 +53,17 @@ constexpr std::array kTexts = {
           "was not taken. Give it again without it.",
           "Der Text \"#0\" enthält das Steuerzeichen #1, das kein druckbarer Text ist: Er "
           "wurde nicht übernommen. Geben Sie ihn ohne es erneut ein."},
+    // NotUtf8 and ControlCharacter as a window shows them, in the language's own quotes.
+    Entry{HostText::WindowNotUtf8,
+          "The text \"#0\" holds the byte #1, which is not UTF-8: it was not taken. Give it "
+          "again in UTF-8.",
+          "Der Text „#0“ enthält das Byte #1, das kein UTF-8 ist: Er wurde nicht übernommen. "
+          "Geben Sie ihn in UTF-8 erneut ein."},
+    Entry{HostText::WindowControlCharacter,
+          "The text \"#0\" holds the control character #1, which is no printable text: it "
+          "was not taken. Give it again without it.",
+          "Der Text „#0“ enthält das Steuerzeichen #1, das kein druckbarer Text ist: Er "
+          "wurde nicht übernommen. Geben Sie ihn ohne es erneut ein."},
     Entry{HostText::ViewNotKept,
           "Closed the report window, but the template's view was NOT kept: #0 The changes "
           "since the window opened are lost. Say report to open it again.",

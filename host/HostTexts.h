@@ -22,6 +22,8 @@ enum class HostText
     NoRowsToSave,
     NotUtf8,
     ControlCharacter,
+    WindowNotUtf8,
+    WindowControlCharacter,
     ViewNotKept,
     SettingsNotKept,
     FileNotWritten,

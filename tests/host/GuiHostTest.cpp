@@ -438,6 +438,25 @@ TEST_F(GuiHostTest, ADamagedStoreAtTheStartIsToldInAMessageBox)
         EXPECT_FALSE(pWidget->isVisible()) << pWidget->objectName().toStdString();
 }
 
+// A second client started on a profile another one holds, from a desktop: its message box says
+// so as a sentence, its first letter in upper case, in the person's language; the terminal's
+// line after "tallyman: " keeps its lower case.
+TEST_F(GuiHostTest, ASecondClientsMessageBoxStartsInUpperCase)
+{
+    MakeSample();
+    const host::ProfileLock oFirst(host::SampleProfileFolder().string());
+    QString sShown;
+    AnswerMessage(sShown);
+    std::ostringstream out, err;
+    EXPECT_EQ(host::RunGuiClient(oOptions, TV_ADDIN_PATH, out, err, true), 1);
+    const bool bGerman = Language() == "de";
+    const QString sStart = bGerman ? QStringLiteral("Das Profil ") : QStringLiteral("The profile ");
+    EXPECT_TRUE(sShown.startsWith(sStart)) << sShown.toStdString();
+    const std::string sLine =
+        "tallyman: " + sShown.mid(1).prepend(sShown.front().toLower()).toStdString();
+    EXPECT_NE(err.str().find(sLine), std::string::npos) << err.str();
+}
+
 // The report window's save as it closes fails (reports.xml became a folder meanwhile): the
 // add-in says nothing there, so the client tells it once, in the person's language: what was
 // not written and why, that the changes are lost and what to do now, never the load's advice
