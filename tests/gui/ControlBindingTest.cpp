@@ -244,14 +244,9 @@ TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
         {"de-DE", Entry::AccessKey, "31.02.2027", Way::MiddleButton, 2026, 6, 2, true},
         {"en-US", Entry::SelectAll, "13/1/2027", Way::MiddleButton, 2026, 7, 1, true, "7/1/2026"},
         // A control character is refused and named as a space.
-        {"de-DE", Entry::AccessKey,
-         "15.03.\x01"
-         "2027",
-         Way::CtrlV, 2026, 6, 2, true},
-        {"en-US", Entry::AccessKey,
-         "3/15/\x1b"
-         "2027",
-         Way::MiddleButton, 2026, 6, 2, true},
+        // ("\001" is U+0001, "\033" the escape character.)
+        {"de-DE", Entry::AccessKey, "15.03.\0012027", Way::CtrlV, 2026, 6, 2, true},
+        {"en-US", Entry::AccessKey, "3/15/\0332027", Way::MiddleButton, 2026, 6, 2, true},
     };
     for (const Row& row : aRows) {
         SCOPED_TRACE(std::string(row.sLocale) + " " + std::to_string(int(row.eEntry)) + ": " +
