@@ -35,24 +35,29 @@
 #include "platform/outlook/LanguageSettings.h"
 #include "platform/outlook/MAPIFolder.h"
 #include "platform/outlook/NameSpace.h"
+#include "platform/printing/BackgroundPrint.h"
 #include "platform/runtime/Notices.h"
 #include "platform/runtime/Variant.h"
 #include "platform/win/Desktop.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
 #include <dlfcn.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace host {
 
@@ -179,6 +184,20 @@ void GuiHost::Start()
     m_printNews->setInterval(kPrintNewsInterval);
     QObject::connect(m_printNews.get(), &QTimer::timeout, [this] { TellPrintFailures(); });
     m_printNews->start();
+    // A signal ends the run on a thread of its own, which waits for the prints: the windows
+    // stay meanwhile, and say so. The same signal again cuts the wait off (RunEnd).
+    if (RunEnd* pEnd = RunEnd::Current())
+        m_waitNote = pEnd->AtEnd([pEnd] {
+            const int nSignal = pEnd->EndingSignal();
+            if (nSignal == 0 || !platform::printing::BackgroundPrintsRunning())
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [nSignal] {
+                    ShowWaitingForPrints(nSignal, [nSignal] { ::kill(::getpid(), nSignal); });
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void GuiHost::TellPrintFailures()
@@ -509,6 +528,27 @@ std::optional<std::string> DisplayProblem()
     if (sDisplay.empty())
         return Say(HostText::DisplayNotSet);
     return XServerProblem(sDisplay);
+}
+
+QWidget* ShowWaitingForPrints(int nSignal, std::function<void()> fnCutOff)
+{
+    auto* pBox = new QMessageBox(
+        QMessageBox::Information, QApplication::applicationName(),
+        QString::fromStdString(Say(HostText::WaitingForPrintsWindow, {SignalName(nSignal)})),
+        QMessageBox::NoButton, gui::OpeningWindow());
+    pBox->setObjectName(QStringLiteral("waitingForPrints"));
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    // Over every window of the run, which wait with it; the caller goes on.
+    pBox->setWindowModality(Qt::ApplicationModal);
+    QPushButton* pCutOff = pBox->addButton(QString::fromStdString(Say(HostText::CutOffPrints)),
+                                           QMessageBox::RejectRole);
+    pCutOff->setObjectName(QStringLiteral("cutOff"));
+    QObject::connect(pCutOff, &QPushButton::clicked, pBox, [fnCutOff = std::move(fnCutOff)] {
+        if (fnCutOff)
+            fnCutOff();
+    });
+    pBox->show();
+    return pBox;
 }
 
 namespace {
