@@ -226,7 +226,8 @@ public:
         const int number = Digits(text(), ok);
         return ok && number >= minimum() && number <= maximum();
     }
-    /// Whether the field's text is written in digits alone, whatever its range.
+    /// Whether the field's text is a whole number in digits (a minus sign before them taken),
+    /// whatever its range.
     bool HoldsDigits() const
     {
         bool ok = false;
@@ -273,19 +274,24 @@ protected:
     }
 
 private:
-    // The number that `text` spells in the digits 0-9 alone; ok false for anything else. A
-    // number too long for an int is past every field's range, and answered as the largest int.
+    // The number that `text` spells in the digits 0-9 alone, a minus sign before them taken;
+    // ok false for anything else. A number too long for an int is past every field's range,
+    // and answered as the largest (or smallest) int.
     static int Digits(const QString& text, bool& ok)
     {
         const QString trimmed = text.trimmed();
-        ok = !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+        const bool negative = trimmed.startsWith(QLatin1Char('-'));
+        const QStringView digits = QStringView(trimmed).mid(negative ? 1 : 0);
+        ok = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
             return c >= QLatin1Char('0') && c <= QLatin1Char('9');
         });
         if (!ok)
             return 0;
         bool fits = false;
         const int number = trimmed.toInt(&fits);
-        return fits ? number : std::numeric_limits<int>::max();
+        if (fits)
+            return number;
+        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     }
     // Whether the typed text can be taken; tells a refused one.
     bool TakeTyped()

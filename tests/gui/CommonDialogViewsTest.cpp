@@ -278,6 +278,9 @@ TEST_F(CommonDialogViewsTest, PrintDialogsNumberFieldsRefuseWhatIsNoWholeNumber)
         {"de-DE", "copies", "10000", End::Enter, Why::OutOfRange},
         {"en-US", "copies", "0", End::Ok, Why::OutOfRange},
         {"en-US", "copies", "99999999999", End::Tab, Why::OutOfRange},
+        {"de-DE", "copies", "-1", End::Tab, Why::OutOfRange},
+        {"en-US", "fromPage", "-99999999999", End::Ok, Why::OutOfRange},
+        {"de-DE", "copies", "-", End::Tab, Why::NotWhole},
         {"en-US", "fromPage", "100", End::Tab, Why::OutOfRange},
         {"de-DE", "toPage", "0", End::Ok, Why::OutOfRange},
     };
