@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <map>
 
 namespace gui {
 
@@ -224,6 +226,14 @@ public:
         const int number = Digits(text(), ok);
         return ok && number >= minimum() && number <= maximum();
     }
+    /// Whether the field's text is a whole number in digits (a minus sign before them taken),
+    /// whatever its range.
+    bool HoldsDigits() const
+    {
+        bool ok = false;
+        Digits(text(), ok);
+        return ok;
+    }
 
 protected:
     QValidator::State validate(QString& input, int&) const override
@@ -264,14 +274,24 @@ protected:
     }
 
 private:
-    // The number that `text` spells in the digits 0-9 alone; ok false for anything else.
+    // The number that `text` spells in the digits 0-9 alone, a minus sign before them taken;
+    // ok false for anything else. A number too long for an int is past every field's range,
+    // and answered as the largest (or smallest) int.
     static int Digits(const QString& text, bool& ok)
     {
         const QString trimmed = text.trimmed();
-        ok = !trimmed.isEmpty() && trimmed.size() <= 9 &&
-             std::all_of(trimmed.begin(), trimmed.end(),
-                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-        return ok ? trimmed.toInt() : 0;
+        const bool negative = trimmed.startsWith(QLatin1Char('-'));
+        const QStringView digits = QStringView(trimmed).mid(negative ? 1 : 0);
+        ok = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        if (!ok)
+            return 0;
+        bool fits = false;
+        const int number = trimmed.toInt(&fits);
+        if (fits)
+            return number;
+        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     }
     // Whether the typed text can be taken; tells a refused one.
     bool TakeTyped()
@@ -371,25 +391,42 @@ public:
 
 private:
     // Tells below the fields why a number field refused its text, naming the field, until its
-    // text is a whole number again.
+    // text is a whole number in its range again. Each refused field keeps its own line, in the
+    // order of the fields, so that mending one leaves the others told.
     void Refuses(WholeNumberBox& box, const QString& label)
     {
         box.OnRefused = [this, &box, label](const QString& typed) {
-            m_refusal->setText(
-                DesktopText("%1: \"%2\" is not a whole number. Type a whole number from %3 to %4.")
-                    .arg(label, typed.trimmed(), QString::number(box.minimum()),
-                         QString::number(box.maximum())));
-            m_refusal->setProperty("field", box.objectName());
-            m_refusal->show();
-            // The dialog grows to show the reason whole; it keeps the width it has.
-            const int width = this->width();
-            adjustSize();
-            resize(std::max(width, this->width()), height());
+            const char* why = box.HoldsDigits()
+                                  ? "%1: %2 is out of range. Type a whole number from %3 to %4."
+                                  : "%1: \"%2\" is not a whole number. Type a whole number from "
+                                    "%3 to %4.";
+            m_refused[&box] =
+                DesktopText(why).arg(label, typed.trimmed(), QString::number(box.minimum()),
+                                     QString::number(box.maximum()));
+            TellRefused();
         };
         box.OnMended = [this, &box] {
-            if (m_refusal->property("field") == box.objectName())
-                m_refusal->hide();
+            if (m_refused.erase(&box) != 0)
+                TellRefused();
         };
+    }
+
+    // Shows the reasons of the fields still refused, or none; the dialog takes the height they
+    // need (no band stays where a reason went) and keeps the width it has.
+    void TellRefused()
+    {
+        QStringList lines;
+        for (WholeNumberBox* box : {m_copies, m_from, m_to})
+            if (const auto it = m_refused.find(box); it != m_refused.end())
+                lines << it->second;
+        m_refusal->setText(lines.join(QLatin1Char('\n')));
+        m_refusal->setVisible(!lines.isEmpty());
+        const int width = this->width();
+        adjustSize();
+        const int kept = std::max(width, this->width());
+        layout()->activate();
+        resize(kept,
+               layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kept) : height());
     }
 
     void Pull()
@@ -418,7 +455,8 @@ private:
     QRadioButton *m_all, *m_selection, *m_pages;
     WholeNumberBox *m_from, *m_to;
     QCheckBox* m_landscape;
-    QLabel* m_refusal; // why a number field refused what was typed
+    QLabel* m_refusal; // why the number fields refused what was typed
+    std::map<const WholeNumberBox*, QString> m_refused; // each refused field's reason
 };
 
 bool RunPrintDialog(pf::PrintDialog& dialog)

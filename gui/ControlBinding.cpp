@@ -82,6 +82,14 @@ void ControlBinding::Pull()
     }
     PullKind();
     m_pulling = false;
+    if (m_control->HasCaption()) {
+        std::string caption = m_control->Caption();
+        if (caption != m_caption) {
+            m_caption = std::move(caption);
+            if (OnCaptionChanged)
+                OnCaptionChanged(*this);
+        }
+    }
 }
 
 namespace {
@@ -372,12 +380,23 @@ protected:
             return QDateEdit::eventFilter(watched, event);
         if (event->type() == QEvent::MouseButtonPress) {
             Enter();
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::LeftButton) {
             // The line places its cursor (or ends a drag) first; the section is selected then.
             static_cast<QObject*>(lineEdit())->event(event);
             if (!lineEdit()->hasSelectedText())
                 setSelectedSection(currentSection());
+            return true;
+        }
+        if (button == Qt::MiddleButton) {
+            // The desktop pastes its primary selection where the middle button was pressed:
+            // read as the same text typed, as Ctrl+V is (Qt's line would drop a date that its
+            // sections do not take, without a sign).
+            Paste(PrimarySelection());
             return true;
         }
         return false;
@@ -514,10 +533,11 @@ private:
             movedOn = currentSectionIndex() != section;
         }
     }
-    // A pasted text is read as the same text typed (Ctrl+V, Shift+Insert): from where the
-    // typing stands, and a date written whole goes on at once. A text that names no date the
-    // field can hold, or that holds letters (which typing would drop, leaving other digits), is
-    // refused as a whole: the field keeps what it showed and says why beside it.
+    // A pasted text is read as the same text typed (Ctrl+V, Shift+Insert, the middle button's
+    // primary selection): from where the typing stands, and a date written whole goes on at
+    // once. A text that names no date the field can hold, or that holds letters (which typing
+    // would drop, leaving other digits), is refused as a whole: the field keeps what it showed
+    // and says why beside it, each control character of the text shown as a space.
     void Paste(const QString& clipboard)
     {
         const QString pasted = clipboard.trimmed();
@@ -547,7 +567,7 @@ private:
         m_entered = enteredBefore;
         QToolTip::showText(mapToGlobal(QPoint(0, height())),
                            DesktopText("\"%1\" is no date this field can take: write it as %2.")
-                               .arg(pasted.left(kShownPaste), text()),
+                               .arg(ShownOnOneLine(pasted.left(kShownPaste)), text()),
                            this);
     }
     // Ends the typing in the field, without handing the date on: the date typed, or the date

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform::forms {
 class Control;
@@ -39,6 +40,8 @@ public:
     void SetScale(double scale) { m_scale = scale; }
     /// Called when the add-in puts the control into another frame or picture box.
     std::function<void(ControlBinding&)> OnContainerChanged;
+    /// Called when the add-in gives the control another caption after it first showed.
+    std::function<void(ControlBinding&)> OnCaptionChanged;
 
 protected:
     /// The kind's own properties; the common ones (enabled, visible, font) come first.
@@ -55,6 +58,7 @@ private:
     int m_fitWidth = 0;
     double m_scale = 1;
     const platform::forms::Control* m_container = nullptr;
+    std::string m_caption; // the control's caption as last shown
 };
 
 /// Makes the widget of a control and its binding, as a child of parent: labels, frames,

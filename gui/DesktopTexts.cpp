@@ -40,6 +40,10 @@ constexpr Words kWords[] = {
     // %3 and %4 the smallest and the largest number it takes).
     {"%1: \"%2\" is not a whole number. Type a whole number from %3 to %4.",
      "%1: „%2“ ist keine ganze Zahl. Geben Sie eine ganze Zahl von %3 bis %4 ein."},
+    // A number field of the print dialog refused a whole number past its range (%1 the field,
+    // %2 the number, %3 and %4 the smallest and the largest number it takes).
+    {"%1: %2 is out of range. Type a whole number from %3 to %4.",
+     "%1: %2 liegt außerhalb des Bereichs. Geben Sie eine ganze Zahl von %3 bis %4 ein."},
     // A date field refused a pasted text (%1 the text, %2 the field's date as an example).
     {"\"%1\" is no date this field can take: write it as %2.",
      "„%1“ ist kein Datum, das dieses Feld aufnehmen kann: Schreiben Sie es wie %2."},
@@ -66,6 +70,15 @@ QString DesktopText(const char* english)
             if (std::strcmp(words.english, english) == 0)
                 return QString::fromUtf8(words.german);
     return QString::fromUtf8(english);
+}
+
+QString ShownOnOneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
 }
 
 void NameStandardButtons(QDialogButtonBox& box)

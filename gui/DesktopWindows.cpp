@@ -4,15 +4,24 @@
 #include "platform/forms/Driver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QWidget>
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace gui {
 
 namespace {
+
+// The stand-in for the primary selection, while one lives.
+std::optional<QString>& SelectionStandIn()
+{
+    static std::optional<QString> standIn;
+    return standIn;
+}
 
 // The message box style of an error: the OK button and the critical icon.
 constexpr int kErrorStyle = 16;
@@ -75,6 +84,24 @@ void CallModel(const std::function<void()>& call)
     } catch (const std::exception& e) {
         qWarning("tallyman: %s (%s)", error.c_str(), e.what());
     }
+}
+
+QString PrimarySelection()
+{
+    if (const auto& standIn = SelectionStandIn())
+        return *standIn;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+}
+
+PrimarySelectionStandIn::PrimarySelectionStandIn(QString text)
+    : m_before(std::exchange(SelectionStandIn(), std::move(text)))
+{
+}
+
+PrimarySelectionStandIn::~PrimarySelectionStandIn()
+{
+    SelectionStandIn() = std::move(m_before);
 }
 
 } // namespace gui

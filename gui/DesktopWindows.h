@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -26,5 +29,23 @@ void SetDialogFrame(QWidget& window);
 /// error that the add-in lets out must not unwind through Qt's loop. The person is shown the
 /// error's text in a message box, as the text host prints it, and the windows stay.
 void CallModel(const std::function<void()>& call);
+
+/// The text a middle click pastes: the desktop's primary selection (the text last selected in
+/// any window, as X11 and Wayland keep it); empty where the platform keeps none.
+QString PrimarySelection();
+
+/// Stands in for the desktop's primary selection while it lives (Qt's offscreen platform, on
+/// which the window tests run, keeps none): PrimarySelection answers `text`.
+class PrimarySelectionStandIn
+{
+public:
+    explicit PrimarySelectionStandIn(QString text);
+    ~PrimarySelectionStandIn();
+    PrimarySelectionStandIn(const PrimarySelectionStandIn&) = delete;
+    PrimarySelectionStandIn& operator=(const PrimarySelectionStandIn&) = delete;
+
+private:
+    std::optional<QString> m_before;
+};
 
 } // namespace gui

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -147,8 +148,33 @@ void FormView::BuildControls()
         if (held.count(&binding->Control()))
             binding->Pull();
     ConnectBuddies(m_bindings);
+    FitCaptions();
+    // A caption the add-in sets later (a summary that lists more now) that does not fit its
+    // control lays the form out again, as the window would stand if it opened with it.
+    for (ControlBinding* binding : m_bindings)
+        binding->OnCaptionChanged = [this](ControlBinding& changed) {
+            if (!m_fitting && changed.Placed() && changed.Widget() &&
+                CaptionWidth(*changed.Widget()) > changed.Widget()->width()) {
+                FitCaptions();
+                PullRectangle();
+            }
+        };
+}
+
+void FormView::FitCaptions()
+{
+    const QScopedValueRollback fitting(m_fitting, true);
     // The form stands as much larger than its design as its widest caption needs, so that
-    // the positions keep their proportions and every control keeps the form's one font.
+    // the positions keep their proportions and every control keeps the form's one font. The
+    // captions are measured on the design's sizes.
+    if (m_fitted)
+        for (ControlBinding* binding : m_bindings)
+            if (binding->Placed()) {
+                binding->SetScale(1);
+                binding->SetFitWidth(0);
+                binding->Pull();
+            }
+    m_fitted = true;
     m_scale = LayoutScale(m_bindings);
     if (m_scale > 1)
         for (ControlBinding* binding : m_bindings)

@@ -71,6 +71,9 @@ protected:
 
 private:
     void BuildControls();
+    /// Scales the placed controls and widens them so that their captions fit (LayoutScale,
+    /// FitTexts), measured anew from the form's design each time.
+    void FitCaptions();
     /// Puts a control's widget into the widget of its frame or picture box (or back on the
     /// form), where its position counts from the container's corner.
     void PlaceInContainer(ControlBinding& binding);
@@ -97,6 +100,8 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_canvas = nullptr; // the positioned controls' area, or null
     double m_scale = 1; // how much larger than its design the form stands (see LayoutScale)
+    bool m_fitted = false;  // the captions were fitted once (FitCaptions)
+    bool m_fitting = false; // FitCaptions runs
     bool m_pulling = false;
     bool m_pushing = false;
     bool m_modal = false;

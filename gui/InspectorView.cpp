@@ -1,6 +1,7 @@
 #include "gui/InspectorView.h"
 
 #include "gui/DesktopAnswers.h"
+#include "gui/DesktopTexts.h"
 #include "gui/Pictures.h"
 #include "gui/Units.h"
 #include "platform/forms/Driver.h"
@@ -55,18 +56,6 @@ void AddButton(QToolBar& bar, const std::shared_ptr<ol::CommandBarButton>& butto
             qWarning("item window: %s", e.what());
         }
     });
-}
-
-// A title as the window's line edits show a text: each control character (a pasted tab or
-// U+0001, say) and each line or paragraph separator as a space. The window system would draw
-// it as a box, or take a line feed as a second line of the title bar.
-QString ShownAsTitle(QString text)
-{
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    return text;
 }
 
 } // namespace
@@ -252,7 +241,7 @@ void InspectorView::PullTitle()
     // A mail without a subject is named as a client names it, not by the program.
     if (m_mail && title.trimmed().isEmpty())
         title = Word("Untitled") + QStringLiteral(" - ") + Word("Message");
-    setWindowTitle(ShownAsTitle(title));
+    setWindowTitle(ShownOnOneLine(title));
 }
 
 QString InspectorView::Text() const

@@ -120,29 +120,33 @@ std::string Escaped(const std::string& s)
     return Escape(s, true);
 }
 
-std::optional<std::string> NonUtf8Refusal(const std::string& s)
+std::optional<std::string> NonUtf8Refusal(const std::string& s, TextPlace ePlace)
 {
+    const HostText eText =
+        ePlace == TextPlace::Window ? HostText::WindowNotUtf8 : HostText::NotUtf8;
     for (std::size_t at = 0; at < s.size();) {
         const auto c = static_cast<unsigned char>(s[at]);
         const std::size_t n = c < 0x80 ? 1 : SequenceLength(s, at);
         if (n == 0)
-            return Say(HostText::NotUtf8, {Visible(s), Visible(s.substr(at, 1))});
+            return Say(eText, {Visible(s), Visible(s.substr(at, 1))});
         at += n;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> TextRefusal(const std::string& s)
+std::optional<std::string> TextRefusal(const std::string& s, TextPlace ePlace)
 {
-    if (auto oRefusal = NonUtf8Refusal(s))
+    if (auto oRefusal = NonUtf8Refusal(s, ePlace))
         return oRefusal;
+    const HostText eText =
+        ePlace == TextPlace::Window ? HostText::WindowControlCharacter : HostText::ControlCharacter;
     for (std::size_t at = 0; at < s.size();) {
         // Well-formed here: NonUtf8Refusal found nothing.
         const std::size_t n = static_cast<unsigned char>(s[at]) < 0x80
                                   ? 1
                                   : std::max<std::size_t>(SequenceLength(s, at), 1);
         if (IsControl(CodePoint(s, at, n)))
-            return Say(HostText::ControlCharacter, {Visible(s), Visible(s.substr(at, n))});
+            return Say(eText, {Visible(s), Visible(s.substr(at, n))});
         at += n;
     }
     return std::nullopt;

@@ -77,16 +77,25 @@ void SkipLine(std::istream& in);
 /// can send the terminal an order (move the cursor, recolour, retitle).
 std::string Escaped(const std::string& s);
 
+/// Where a refusal is read: in the terminal, or in a window (in the language's own quotes).
+enum class TextPlace
+{
+    Terminal,
+    Window,
+};
+
 /// The refusal of a text that is not well-formed UTF-8, naming its first byte that is none;
 /// nothing for UTF-8 text. Text enters the host only as UTF-8, because what it reaches (the
 /// report definitions above all) is read back as UTF-8.
-std::optional<std::string> NonUtf8Refusal(const std::string& s);
+std::optional<std::string> NonUtf8Refusal(const std::string& s,
+                                          TextPlace ePlace = TextPlace::Terminal);
 
 /// The refusal of a text that a person may not give: one that is not UTF-8 (as
 /// NonUtf8Refusal), or one that holds a control character (U+0000-U+001F but the tab,
 /// U+007F-U+009F) or U+FFFE or U+FFFF, which the report definitions cannot hold and a terminal
 /// would take as an order. Nothing for a text that may be taken.
-std::optional<std::string> TextRefusal(const std::string& s);
+std::optional<std::string> TextRefusal(const std::string& s,
+                                       TextPlace ePlace = TextPlace::Terminal);
 
 /// The host's way to end a run: prints "tallyman: " and the message to `err`, flushes the
 /// streams, runs the run's end (RunEnd: the host's changes undone, announced prints waited

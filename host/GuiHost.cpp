@@ -35,24 +35,29 @@
 #include "platform/outlook/LanguageSettings.h"
 #include "platform/outlook/MAPIFolder.h"
 #include "platform/outlook/NameSpace.h"
+#include "platform/printing/BackgroundPrint.h"
 #include "platform/runtime/Notices.h"
 #include "platform/runtime/Variant.h"
 #include "platform/win/Desktop.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
 #include <dlfcn.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace host {
 
@@ -179,6 +184,20 @@ void GuiHost::Start()
     m_printNews->setInterval(kPrintNewsInterval);
     QObject::connect(m_printNews.get(), &QTimer::timeout, [this] { TellPrintFailures(); });
     m_printNews->start();
+    // A signal ends the run on a thread of its own, which waits for the prints: the windows
+    // stay meanwhile, and say so. The same signal again cuts the wait off (RunEnd).
+    if (RunEnd* pEnd = RunEnd::Current())
+        m_waitNote = pEnd->AtEnd([pEnd] {
+            const int nSignal = pEnd->EndingSignal();
+            if (nSignal == 0 || !platform::printing::BackgroundPrintsRunning())
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [nSignal] {
+                    ShowWaitingForPrints(nSignal, [nSignal] { ::kill(::getpid(), nSignal); });
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void GuiHost::TellPrintFailures()
@@ -240,12 +259,12 @@ gui::InspectorView* GuiHost::ShowInspector(std::shared_ptr<ol::Inspector> oInspe
         },
         [message](const MailEdits& oEdits) {
             if (const auto oMessage = message())
-                SendFromItemWindow(*oMessage, oEdits);
+                SendFromItemWindow(*oMessage, oEdits, TextPlace::Window);
         },
         [](const std::string& sEnglish) { return ItemWindowWord(sEnglish); });
     view->OnSave = [message](const MailEdits& oEdits) {
         if (const auto oMessage = message())
-            SaveFromItemWindow(*oMessage, oEdits);
+            SaveFromItemWindow(*oMessage, oEdits, TextPlace::Window);
     };
     view->setAttribute(Qt::WA_DeleteOnClose);
     // A mail sent or saved from its window moves or changes: the list shows it as it is now.
@@ -511,6 +530,41 @@ std::optional<std::string> DisplayProblem()
     return XServerProblem(sDisplay);
 }
 
+QWidget* ShowWaitingForPrints(int nSignal, std::function<void()> fnCutOff)
+{
+    auto* pBox = new QMessageBox(
+        QMessageBox::Information, QApplication::applicationName(),
+        QString::fromStdString(Say(HostText::WaitingForPrintsWindow, {SignalName(nSignal)})),
+        QMessageBox::NoButton, gui::OpeningWindow());
+    pBox->setObjectName(QStringLiteral("waitingForPrints"));
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    // Over every window of the run, which wait with it; the caller goes on.
+    pBox->setWindowModality(Qt::ApplicationModal);
+    QPushButton* pCutOff = pBox->addButton(QString::fromStdString(Say(HostText::CutOffPrints)),
+                                           QMessageBox::RejectRole);
+    pCutOff->setObjectName(QStringLiteral("cutOff"));
+    QObject::connect(pCutOff, &QPushButton::clicked, pBox, [fnCutOff = std::move(fnCutOff)] {
+        if (fnCutOff)
+            fnCutOff();
+    });
+    pBox->show();
+    return pBox;
+}
+
+namespace {
+
+// A message of the run as a message box shows it: a sentence of its own, its first letter in
+// upper case. The terminal's line follows "tallyman: " and starts in lower case.
+std::string AsSentence(const std::string& sText)
+{
+    QString sSentence = QString::fromStdString(sText);
+    if (!sSentence.isEmpty())
+        sSentence[0] = sSentence[0].toUpper();
+    return sSentence.toStdString();
+}
+
+} // namespace
+
 int RunGuiClient(const HostOptions& oOptions, const std::string& sAddInPath, std::ostream& out,
                  std::ostream& err, bool bTellInWindow)
 {
@@ -527,7 +581,8 @@ int RunGuiClient(const HostOptions& oOptions, const std::string& sAddInPath, std
         // its windows would have been.
         if (bTellInWindow) {
             constexpr int kCritical = 16;
-            gui::ShowMessageBox(e.what(), kCritical, QApplication::applicationName().toStdString());
+            gui::ShowMessageBox(AsSentence(e.what()), kCritical,
+                                QApplication::applicationName().toStdString());
         }
         return 1;
     }

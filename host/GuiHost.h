@@ -3,10 +3,12 @@
 #include "host/HostOptions.h"
 #include "host/MissingZones.h"
 #include "host/ProfileLock.h"
+#include "host/RunEnd.h"
 
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -127,7 +129,16 @@ private:
         std::size_t nBoxesBefore = 0;
     };
     std::vector<Untold> m_vUntold;
+    // The run's end by a signal tells in the windows that it waits for the prints; goes first,
+    // so that no step of the end runs on a host that is going.
+    RunEnd::Handle m_waitNote;
 };
+
+/// Shows over the run's windows that the run ends by the signal (named) and waits until what
+/// went to the printer has reached it, with a button that cuts the wait off (fnCutOff). The
+/// window is modal to the application and does not hold the caller; it goes with the process.
+/// Answers the window.
+QWidget* ShowWaitingForPrints(int nSignal, std::function<void()> fnCutOff);
 
 /// Why no windows can be shown here (no display named, no X server answering, no Wayland
 /// compositor or no Qt platform for it), or nothing when they can: a Qt platform the person

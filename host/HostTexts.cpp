@@ -53,6 +53,17 @@ constexpr std::array kTexts = {
           "was not taken. Give it again without it.",
           "Der Text \"#0\" enthält das Steuerzeichen #1, das kein druckbarer Text ist: Er "
           "wurde nicht übernommen. Geben Sie ihn ohne es erneut ein."},
+    // NotUtf8 and ControlCharacter as a window shows them, in the language's own quotes.
+    Entry{HostText::WindowNotUtf8,
+          "The text \"#0\" holds the byte #1, which is not UTF-8: it was not taken. Give it "
+          "again in UTF-8.",
+          "Der Text „#0“ enthält das Byte #1, das kein UTF-8 ist: Er wurde nicht übernommen. "
+          "Geben Sie ihn in UTF-8 erneut ein."},
+    Entry{HostText::WindowControlCharacter,
+          "The text \"#0\" holds the control character #1, which is no printable text: it "
+          "was not taken. Give it again without it.",
+          "Der Text „#0“ enthält das Steuerzeichen #1, das kein druckbarer Text ist: Er "
+          "wurde nicht übernommen. Geben Sie ihn ohne es erneut ein."},
     Entry{HostText::ViewNotKept,
           "Closed the report window, but the template's view was NOT kept: #0 The changes "
           "since the window opened are lost. Say report to open it again.",
@@ -865,11 +876,29 @@ constexpr std::array kTexts = {
     Entry{HostText::NotSaved, "The report was not saved.", "Der Bericht wurde nicht gespeichert."},
     Entry{HostText::NotPrinted, "\"#0\" was NOT printed on #1: #2",
           "\"#0\" wurde NICHT auf #1 gedruckt: #2"},
+    // The wait for the prints at the run's end: a clean end, an end by Ctrl+C (SIGINT), an end
+    // by another signal (#0 its name); a window shows the last with a button to cut it off.
     Entry{HostText::WaitingForPrints,
+          "Waiting until what was sent to the printer has reached it (Ctrl+C cuts it off).",
+          "Warte, bis das an den Drucker Gegebene dort angekommen ist (Strg+C bricht ab)."},
+    Entry{HostText::WaitingForPrintsAfterCtrlC,
           "Waiting until what was sent to the printer has reached it (Ctrl+C again cuts it "
           "off).",
           "Warte, bis das an den Drucker Gegebene dort angekommen ist (ein weiteres Strg+C "
           "bricht ab)."},
+    Entry{HostText::WaitingForPrintsAfterSignal,
+          "Waiting until what was sent to the printer has reached it (another #0 or Ctrl+C "
+          "cuts it off).",
+          "Warte, bis das an den Drucker Gegebene dort angekommen ist (ein weiteres #0 oder "
+          "Strg+C bricht ab)."},
+    Entry{HostText::WaitingForPrintsWindow,
+          "Tallyman ends (#0). It waits until what was sent to the printer has reached it, then "
+          "the windows close.\n\n\"Cut off\" ends it now: what has not reached the printer "
+          "by then is not printed.",
+          "Tallyman wird beendet (#0). Es wartet, bis das an den Drucker Gegebene dort "
+          "angekommen ist, dann schließen sich die Fenster.\n\n„Abbrechen“ beendet es sofort; "
+          "das bis dahin nicht beim Drucker Angekommene wird nicht gedruckt."},
+    Entry{HostText::CutOffPrints, "Cut off", "Abbrechen"},
     Entry{HostText::EndedBySignal, "ended by #0", "durch #0 beendet"},
     Entry{HostText::FoldersPutBack,
           "The template \"#0\" has its own folders again: the run before, which read other "

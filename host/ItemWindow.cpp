@@ -215,7 +215,7 @@ namespace {
 // Refuses edits that hold a control character or bytes that are not UTF-8 (pasted, say): no
 // line of a mail holds them, and a header would carry them to every reader. The body's lines
 // may end with CR LF and hold tabs.
-void RefuseUntakableEdits(const MailEdits& oEdits)
+void RefuseUntakableEdits(const MailEdits& oEdits, TextPlace ePlace)
 {
     std::vector<std::string> vTexts = {oEdits.sTo, oEdits.sSubject};
     std::istringstream oBody(oEdits.sBody);
@@ -225,13 +225,13 @@ void RefuseUntakableEdits(const MailEdits& oEdits)
         vTexts.push_back(std::move(sLine));
     }
     for (const auto& sText : vTexts)
-        if (const auto oRefusal = TextRefusal(sText))
+        if (const auto oRefusal = TextRefusal(sText, ePlace))
             throw std::runtime_error(*oRefusal);
 }
 
-void ApplyEdits(platform::mapi::Message& oMail, const MailEdits& oEdits)
+void ApplyEdits(platform::mapi::Message& oMail, const MailEdits& oEdits, TextPlace ePlace)
 {
-    RefuseUntakableEdits(oEdits);
+    RefuseUntakableEdits(oEdits, ePlace);
     const auto oRecipients = oMail.GetRecipients();
     const std::vector<std::string> vNames = SplitRecipients(oEdits.sTo);
     // The recipients the mail had stay as they are when the person left the line alone.
@@ -249,16 +249,16 @@ void ApplyEdits(platform::mapi::Message& oMail, const MailEdits& oEdits)
 
 } // namespace
 
-void SendFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits)
+void SendFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits, TextPlace ePlace)
 {
-    ApplyEdits(oMail, oEdits);
+    ApplyEdits(oMail, oEdits, ePlace);
     oMail.GetRecipients()->ResolveAll();
     oMail.Send();
 }
 
-void SaveFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits)
+void SaveFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits, TextPlace ePlace)
 {
-    ApplyEdits(oMail, oEdits);
+    ApplyEdits(oMail, oEdits, ePlace);
     oMail.Save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ItemContent.h"
+#include "host/AnswerSource.h"
 
 #include <string>
 
@@ -36,13 +37,14 @@ using MailEdits = gui::MailEdits;
 /// addresses separated by ";" or ","), subject and body, and is sent as the store sends (marked
 /// sent, into the store's sent items). Throws the runtime's error when the mail cannot be sent
 /// (no recipient, a recipient that does not resolve); the mail then keeps the edits and stays
-/// where it was.
-void SendFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits);
+/// where it was. Edits holding what TextRefusal refuses are neither sent nor kept: the error
+/// says why, in the words for where the person reads it.
+void SendFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits, TextPlace ePlace);
 
 /// The person's Yes to saving a mail's window as they close it: the mail takes the edits as
 /// Send takes them and is written where it lies (a new mail into the drafts), not sent. Throws
 /// the runtime's error when it cannot be written.
-void SaveFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits);
+void SaveFromItemWindow(platform::mapi::Message& oMail, const MailEdits& oEdits, TextPlace ePlace);
 
 /// A word of the item window in the language of the regional settings ("To" is "An" where they
 /// are German); an unknown word as given.

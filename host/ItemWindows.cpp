@@ -56,7 +56,7 @@ std::optional<std::string> ItemWindows::RunCommand(const std::string& sCommand)
         oWindow.sBody = sText;
     else if (sVerb == "send") {
         try {
-            SendFromItemWindow(*oWindow.oItem, EditsOf(oWindow));
+            SendFromItemWindow(*oWindow.oItem, EditsOf(oWindow), TextPlace::Terminal);
         } catch (const std::exception& e) {
             throw CommandRefused(ItemWindowWord("The mail cannot be sent") + ": " + e.what());
         }

@@ -32,20 +32,6 @@ sigset_t EndingSignals()
     return set;
 }
 
-const char* SignalName(int nSignal)
-{
-    switch (nSignal) {
-    case SIGINT:
-        return "SIGINT";
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGHUP:
-        return "SIGHUP";
-    default:
-        return "?";
-    }
-}
-
 // Taken for good by the thread that ends the process, so that only one of them ends it.
 std::mutex& ExitMutex()
 {
@@ -290,6 +276,35 @@ void RunEnd::WaitForSignals()
     }
 }
 
+const char* SignalName(int nSignal)
+{
+    switch (nSignal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "?";
+    }
+}
+
+int RunEnd::EndingSignal()
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_nFirstSignal;
+}
+
+std::string WaitingForPrintsText(int nSignal)
+{
+    if (nSignal == 0)
+        return Say(HostText::WaitingForPrints);
+    if (nSignal == SIGINT)
+        return Say(HostText::WaitingForPrintsAfterCtrlC);
+    return Say(HostText::WaitingForPrintsAfterSignal, {SignalName(nSignal)});
+}
+
 std::string PrintFailureText()
 {
     std::string sText;
@@ -299,10 +314,10 @@ std::string PrintFailureText()
     return sText;
 }
 
-void WaitForPrints(std::ostream& out)
+void WaitForPrints(std::ostream& out, int nSignal)
 {
     if (platform::printing::BackgroundPrintsRunning())
-        out << Say(HostText::WaitingForPrints) << "\n" << std::flush;
+        out << WaitingForPrintsText(nSignal) << "\n" << std::flush;
     platform::printing::WaitForBackgroundPrints();
     out << PrintFailureText() << std::flush;
 }

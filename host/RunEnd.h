@@ -71,6 +71,9 @@ public:
     /// zero.
     static int MorePressing(int nA, int nB);
 
+    /// The signal that ends the run (SIGINT, SIGTERM, SIGHUP); 0 while none came.
+    int EndingSignal();
+
 private:
     enum class State
     {
@@ -107,8 +110,15 @@ namespace host {
 /// The prints that went to the printer in the background and failed since the last call, one
 /// line each in the host's language (the file, the queue and why); empty when none failed.
 std::string PrintFailureText();
+/// The line that says the run waits for the prints that went to the printer, and how to cut
+/// the wait off: Ctrl+C at a clean end (nSignal 0), Ctrl+C again after Ctrl+C (SIGINT), the same
+/// signal again or Ctrl+C after another signal, which the line names.
+std::string WaitingForPrintsText(int nSignal);
+/// The name of an ending signal ("SIGTERM"); "?" for another.
+const char* SignalName(int nSignal);
 /// Waits for the prints that went to the printer in the background, saying so on out while
-/// one is under way, then tells those that failed.
-void WaitForPrints(std::ostream& out);
+/// one is under way (WaitingForPrintsText of the signal that ends the run, 0 for none), then
+/// tells those that failed.
+void WaitForPrints(std::ostream& out, int nSignal);
 
 } // namespace host

@@ -72,7 +72,8 @@ int main(int argc, char** argv)
             oEnd.Note(host::ExitCode::NotKept);
     });
     // A report printed just before the end is still on its way to the queue.
-    const auto oPrints = oEnd.AtEnd([] { host::WaitForPrints(std::cout); });
+    const auto oPrints =
+        oEnd.AtEnd([&oEnd] { host::WaitForPrints(std::cout, oEnd.EndingSignal()); });
     const int nExit = oOptions.bGui
                           ? host::RunGuiHost(oOptions, TV_ADDIN_PATH, std::cout, std::cerr)
                           : host::RunHost(oOptions, TV_ADDIN_PATH, std::cin, std::cout, std::cerr);

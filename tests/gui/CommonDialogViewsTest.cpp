@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -64,6 +65,19 @@ protected:
         for (QAbstractButton* button : buttons->buttons())
             if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
                 QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // A print dialog of one printer, asked for pages 2 to 9 of pages 1 to 99.
+    static pf::PrintDialog PagesDialog()
+    {
+        pf::PrintDialog oDialog;
+        oDialog.printers = {"TallymanPDF"};
+        oDialog.printer = "TallymanPDF";
+        oDialog.minPage = 1;
+        oDialog.maxPage = 99;
+        oDialog.fromPage = 2;
+        oDialog.toPage = 9;
+        oDialog.range = pf::PrintRange::Pages;
+        return oDialog;
     }
     fs::path oDir;
 };
@@ -232,34 +246,50 @@ TEST_F(CommonDialogViewsTest, PrintDialogsNumberFieldsRefuseWhatIsNoWholeNumber)
         Enter,
         Ok
     };
+    // Why the field refused: no whole number, or a whole number past the field's range.
+    enum class Why
+    {
+        Taken,
+        NotWhole,
+        OutOfRange
+    };
     struct Row
     {
         const char* sLocale;
         const char* sField;
         const char* sTyped;
         End eEnd;
-        bool bRefused;
+        Why eWhy;
     };
     const Row aRows[] = {
-        {"de-DE", "copies", "2,5", End::Tab, true},  {"de-DE", "copies", "2.5", End::Tab, true},
-        {"de-DE", "copies", "1.000", End::Ok, true}, {"de-DE", "fromPage", "3,7", End::Enter, true},
-        {"de-DE", "toPage", "3.7", End::Ok, true},   {"en-US", "copies", "2.5", End::Enter, true},
-        {"en-US", "copies", "2,5", End::Tab, true},  {"en-US", "fromPage", "1,000", End::Tab, true},
-        {"de-DE", "copies", "12", End::Tab, false},  {"en-US", "toPage", "7", End::Enter, false},
-        {"de-DE", "copies", "zwei", End::Ok, true},  {"de-DE", "copies", "0", End::Tab, true},
+        {"de-DE", "copies", "2,5", End::Tab, Why::NotWhole},
+        {"de-DE", "copies", "2.5", End::Tab, Why::NotWhole},
+        {"de-DE", "copies", "1.000", End::Ok, Why::NotWhole},
+        {"de-DE", "fromPage", "3,7", End::Enter, Why::NotWhole},
+        {"de-DE", "toPage", "3.7", End::Ok, Why::NotWhole},
+        {"en-US", "copies", "2.5", End::Enter, Why::NotWhole},
+        {"en-US", "copies", "2,5", End::Tab, Why::NotWhole},
+        {"en-US", "fromPage", "1,000", End::Tab, Why::NotWhole},
+        {"de-DE", "copies", "12", End::Tab, Why::Taken},
+        {"en-US", "toPage", "7", End::Enter, Why::Taken},
+        {"de-DE", "copies", "zwei", End::Ok, Why::NotWhole},
+        // Copies take 1 to 9999, the pages 1 to 99 here.
+        {"de-DE", "copies", "0", End::Tab, Why::OutOfRange},
+        {"de-DE", "copies", "10000", End::Enter, Why::OutOfRange},
+        {"en-US", "copies", "0", End::Ok, Why::OutOfRange},
+        {"en-US", "copies", "99999999999", End::Tab, Why::OutOfRange},
+        {"de-DE", "copies", "-1", End::Tab, Why::OutOfRange},
+        {"en-US", "fromPage", "-99999999999", End::Ok, Why::OutOfRange},
+        {"de-DE", "copies", "-", End::Tab, Why::NotWhole},
+        {"en-US", "fromPage", "100", End::Tab, Why::OutOfRange},
+        {"de-DE", "toPage", "0", End::Ok, Why::OutOfRange},
     };
     for (const Row& row : aRows) {
         SCOPED_TRACE(std::string(row.sLocale) + " " + row.sField + " " + row.sTyped);
+        const bool bRefused = row.eWhy != Why::Taken;
         platform::locale::SetCurrent(row.sLocale);
         const gui::QtTranslations translations;
-        pf::PrintDialog oDialog;
-        oDialog.printers = {"TallymanPDF"};
-        oDialog.printer = "TallymanPDF";
-        oDialog.minPage = 1;
-        oDialog.maxPage = 99;
-        oDialog.fromPage = 2;
-        oDialog.toPage = 9;
-        oDialog.range = pf::PrintRange::Pages;
+        pf::PrintDialog oDialog = PagesDialog();
         const bool bGerman = std::string(row.sLocale) == "de-DE";
         WhenShown<QDialog>([&](QDialog& view) {
             // The dialog comes back, after a message, where the print service refuses what the
@@ -300,7 +330,7 @@ TEST_F(CommonDialogViewsTest, PrintDialogsNumberFieldsRefuseWhatIsNoWholeNumber)
                 QTest::mouseClick(ok, Qt::LeftButton);
                 break;
             }
-            if (!row.bRefused) {
+            if (!bRefused) {
                 if (row.eEnd == End::Tab)
                     QTest::mouseClick(ok, Qt::LeftButton);
                 return;
@@ -310,9 +340,23 @@ TEST_F(CommonDialogViewsTest, PrintDialogsNumberFieldsRefuseWhatIsNoWholeNumber)
             EXPECT_TRUE(refusal->isVisible());
             const QString sWhy = refusal->text();
             EXPECT_TRUE(sWhy.contains(QString::fromUtf8(row.sTyped))) << sWhy.toStdString();
-            EXPECT_TRUE(sWhy.contains(bGerman ? QStringLiteral("keine ganze Zahl")
-                                              : QStringLiteral("not a whole number")))
+            const bool bOutOfRange = row.eWhy == Why::OutOfRange;
+            const QString sSaid = bOutOfRange ? bGerman ? QStringLiteral("außerhalb des Bereichs")
+                                                        : QStringLiteral("out of range")
+                                  : bGerman ? QStringLiteral("keine ganze Zahl")
+                                              : QStringLiteral("not a whole number");
+            EXPECT_TRUE(sWhy.contains(sSaid)) << sWhy.toStdString();
+            // A whole number is never called something else.
+            EXPECT_EQ(sWhy.contains(bGerman ? QStringLiteral("keine ganze Zahl")
+                                            : QStringLiteral("not a whole number")),
+                      !bOutOfRange)
                 << sWhy.toStdString();
+            // The range the field takes is named.
+            const QString sRange = QStringLiteral("%1 %2 %3")
+                                       .arg(QString::number(box->minimum()),
+                                            bGerman ? QStringLiteral("bis") : QStringLiteral("to"),
+                                            QString::number(box->maximum()));
+            EXPECT_TRUE(sWhy.contains(sRange)) << sWhy.toStdString();
             EXPECT_EQ(box->text(), QString::fromUtf8(row.sTyped));
             // OK does not close the dialog on it either; a whole number mends it.
             QTest::mouseClick(ok, Qt::LeftButton);
@@ -326,11 +370,69 @@ TEST_F(CommonDialogViewsTest, PrintDialogsNumberFieldsRefuseWhatIsNoWholeNumber)
         ASSERT_TRUE(pf::ShowPrintDialog(oDialog));
         // The field typed into holds the whole number typed, or the 4 that mended it; the
         // others hold what they held.
-        const int nWanted = row.bRefused ? 4 : std::stoi(row.sTyped);
+        const int nWanted = bRefused ? 4 : std::stoi(row.sTyped);
         const std::string sField = row.sField;
         EXPECT_EQ(oDialog.copies, sField == "copies" ? nWanted : 1);
         EXPECT_EQ(oDialog.fromPage, sField == "fromPage" ? nWanted : 2);
         EXPECT_EQ(oDialog.toPage, sField == "toPage" ? nWanted : 9);
+    }
+}
+
+// Two number fields refused at once: each is told on a line of its own, in the order of the
+// fields, and mending one leaves the other told; once both are mended the message goes and the
+// dialog is as high as it was before, with no empty band where the message stood.
+TEST_F(CommonDialogViewsTest, PrintDialogTellsEachRefusedFieldUntilItIsMended)
+{
+    gui::DesktopAnswers answers;
+    for (const char* sLocale : {"de-DE", "en-US"}) {
+        SCOPED_TRACE(sLocale);
+        platform::locale::SetCurrent(sLocale);
+        const gui::QtTranslations translations;
+        const bool bGerman = std::string(sLocale) == "de-DE";
+        pf::PrintDialog oDialog = PagesDialog();
+        WhenShown<QDialog>([&](QDialog& view) {
+            ASSERT_TRUE(guitest::ActivateWindow(view));
+            auto* pCopies = view.findChild<QSpinBox*>(QStringLiteral("copies"));
+            auto* pFrom = view.findChild<QSpinBox*>(QStringLiteral("fromPage"));
+            auto* pRefusal = view.findChild<QLabel*>(QStringLiteral("refusal"));
+            auto* pOk = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            ASSERT_TRUE(pCopies && pFrom && pRefusal && pOk);
+            const int nHeight = view.height();
+            const auto type = [](QSpinBox* pBox, const char* sText) {
+                pBox->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(pBox, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(pBox, sText);
+                QTest::keyClick(pBox, Qt::Key_Tab);
+            };
+            type(pFrom, "3,7");
+            type(pCopies, "10000");
+            ASSERT_TRUE(pRefusal->isVisible());
+            const QStringList vLines = pRefusal->text().split(QLatin1Char('\n'));
+            ASSERT_EQ(vLines.size(), 2) << pRefusal->text().toStdString();
+            EXPECT_TRUE(vLines[0].contains(QStringLiteral("10000"))) << vLines[0].toStdString();
+            EXPECT_TRUE(vLines[1].contains(QStringLiteral("3,7"))) << vLines[1].toStdString();
+            // The message is shown whole, below the fields and above the buttons.
+            EXPECT_GE(pRefusal->height(), pRefusal->heightForWidth(pRefusal->width()));
+            EXPECT_LT(pRefusal->geometry().bottom(), pOk->mapTo(&view, QPoint(0, 0)).y());
+            QDir().mkpath(QStringLiteral(TV_SCREENSHOT_DIR));
+            EXPECT_TRUE(view.grab().save(
+                QStringLiteral(TV_SCREENSHOT_DIR "/PrintDialog-refused-%1.png").arg(sLocale)));
+            type(pCopies, "3");
+            ASSERT_TRUE(pRefusal->isVisible()) << "the pages' refusal went with the copies'";
+            EXPECT_TRUE(pRefusal->text().contains(QStringLiteral("3,7")));
+            EXPECT_FALSE(pRefusal->text().contains(QStringLiteral("10000")));
+            EXPECT_TRUE(pRefusal->text().contains(bGerman ? QStringLiteral("Seiten")
+                                                          : QStringLiteral("Pages")));
+            type(pFrom, "5");
+            EXPECT_FALSE(pRefusal->isVisible());
+            EXPECT_EQ(view.height(), nHeight);
+            EXPECT_TRUE(view.grab().save(
+                QStringLiteral(TV_SCREENSHOT_DIR "/PrintDialog-mended-%1.png").arg(sLocale)));
+            QTest::mouseClick(pOk, Qt::LeftButton);
+        });
+        ASSERT_TRUE(pf::ShowPrintDialog(oDialog));
+        EXPECT_EQ(oDialog.copies, 3);
+        EXPECT_EQ(oDialog.fromPage, 5);
     }
 }
 

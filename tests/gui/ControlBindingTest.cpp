@@ -1,5 +1,6 @@
 #include "GuiFixture.h"
 
+#include "gui/DesktopWindows.h"
 #include "gui/FormView.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/StandardControls.h"
@@ -189,10 +190,11 @@ TEST_F(ControlBindingTest, ADateTypedAfterAClickTabOrAnAccessKeyIsTheDateTyped)
     }
 }
 
-// A date pasted into a date field (Ctrl+V, Shift+Insert) is read as the same text typed,
-// whatever was selected and wherever the person came in: the date the field and the picker
-// take. A text that names no date the field can hold is refused as a whole, with a sign beside
-// the field that names it; the field keeps the date it held. The field holds 2 June 2026.
+// A date pasted into a date field (Ctrl+V, Shift+Insert, the middle button's primary selection)
+// is read as the same text typed, whatever was selected and wherever the person came in: the
+// date the field and the picker take. A text that names no date the field can hold is refused as
+// a whole, with a sign beside the field that names it (a control character in it shown as a
+// space); the field keeps the date it held. The field holds 2 June 2026.
 TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
 {
     enum class Entry
@@ -202,33 +204,49 @@ TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
         ClickAt8, // into the year
         SelectAll,
     };
+    enum class Way
+    {
+        CtrlV,
+        ShiftInsert,
+        MiddleButton, // the primary selection, where the button is pressed
+    };
     struct Row
     {
         const char* sLocale;
         Entry eEntry;
         const char* sPasted;
-        bool bShiftInsert;
+        Way eWay;
         int nYear, nMonth, nDay;
         bool bRefused;
         const char* sTypedAfter = ""; // keys typed after the paste
     };
     const Row aRows[] = {
-        {"de-DE", Entry::AccessKey, "15.03.2027", false, 2027, 3, 15, false},
-        {"de-DE", Entry::ClickAt4, "15.03.2027", false, 2027, 3, 15, false},
-        {"de-DE", Entry::SelectAll, "5.3.27", false, 2027, 3, 5, false},
-        {"de-DE", Entry::SelectAll, " 15.03.2027\n", true, 2027, 3, 15, false},
-        {"de-DE", Entry::ClickAt8, "2027", false, 2027, 6, 2, false},
-        {"de-DE", Entry::AccessKey, "15032027", true, 2027, 3, 15, false},
-        {"en-US", Entry::AccessKey, "3/15/2027", false, 2027, 3, 15, false},
-        {"en-US", Entry::SelectAll, "3/15/27", true, 2027, 3, 15, false},
-        {"de-DE", Entry::AccessKey, "15. März 2027", false, 2026, 6, 2, true},
-        {"de-DE", Entry::SelectAll, "31.02.2027", false, 2026, 6, 2, true},
-        {"de-DE", Entry::AccessKey, "15.13.2027", true, 2026, 6, 2, true},
-        {"en-US", Entry::AccessKey, "tomorrow", false, 2026, 6, 2, true},
+        {"de-DE", Entry::AccessKey, "15.03.2027", Way::CtrlV, 2027, 3, 15, false},
+        {"de-DE", Entry::ClickAt4, "15.03.2027", Way::CtrlV, 2027, 3, 15, false},
+        {"de-DE", Entry::SelectAll, "5.3.27", Way::CtrlV, 2027, 3, 5, false},
+        {"de-DE", Entry::SelectAll, " 15.03.2027\n", Way::ShiftInsert, 2027, 3, 15, false},
+        {"de-DE", Entry::ClickAt8, "2027", Way::CtrlV, 2027, 6, 2, false},
+        {"de-DE", Entry::AccessKey, "15032027", Way::ShiftInsert, 2027, 3, 15, false},
+        {"en-US", Entry::AccessKey, "3/15/2027", Way::CtrlV, 2027, 3, 15, false},
+        {"en-US", Entry::SelectAll, "3/15/27", Way::ShiftInsert, 2027, 3, 15, false},
+        {"de-DE", Entry::AccessKey, "15. März 2027", Way::CtrlV, 2026, 6, 2, true},
+        {"de-DE", Entry::SelectAll, "31.02.2027", Way::CtrlV, 2026, 6, 2, true},
+        {"de-DE", Entry::AccessKey, "15.13.2027", Way::ShiftInsert, 2026, 6, 2, true},
+        {"en-US", Entry::AccessKey, "tomorrow", Way::CtrlV, 2026, 6, 2, true},
         // A refused paste leaves nothing behind: a date typed after it is the date typed.
-        {"de-DE", Entry::SelectAll, "31.02.2027", false, 2026, 7, 1, true, "1.7.2026"},
-        {"de-DE", Entry::AccessKey, "15.13.2027", true, 2026, 7, 1, true, "01072026"},
-        {"en-US", Entry::AccessKey, "13/1/2027", false, 2026, 7, 1, true, "7/1/2026"},
+        {"de-DE", Entry::SelectAll, "31.02.2027", Way::CtrlV, 2026, 7, 1, true, "1.7.2026"},
+        {"de-DE", Entry::AccessKey, "15.13.2027", Way::ShiftInsert, 2026, 7, 1, true, "01072026"},
+        {"en-US", Entry::AccessKey, "13/1/2027", Way::CtrlV, 2026, 7, 1, true, "7/1/2026"},
+        // The middle button, as on every X desktop.
+        {"de-DE", Entry::ClickAt4, "15.03.2027", Way::MiddleButton, 2027, 3, 15, false},
+        {"de-DE", Entry::SelectAll, " 5.3.27\n", Way::MiddleButton, 2027, 3, 5, false},
+        {"en-US", Entry::AccessKey, "3/15/2027", Way::MiddleButton, 2027, 3, 15, false},
+        {"de-DE", Entry::AccessKey, "31.02.2027", Way::MiddleButton, 2026, 6, 2, true},
+        {"en-US", Entry::SelectAll, "13/1/2027", Way::MiddleButton, 2026, 7, 1, true, "7/1/2026"},
+        // A control character is refused and named as a space.
+        // ("\001" is U+0001, "\033" the escape character.)
+        {"de-DE", Entry::AccessKey, "15.03.\0012027", Way::CtrlV, 2026, 6, 2, true},
+        {"en-US", Entry::AccessKey, "3/15/\0332027", Way::MiddleButton, 2026, 6, 2, true},
     };
     for (const Row& row : aRows) {
         SCOPED_TRACE(std::string(row.sLocale) + " " + std::to_string(int(row.eEntry)) + ": " +
@@ -269,14 +287,31 @@ TEST_F(ControlBindingTest, ADatePastedIntoADateFieldIsReadAsTheSameTextTyped)
         }
         ASSERT_TRUE(edit->hasFocus());
         QToolTip::hideText();
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(row.sPasted));
-        if (row.bShiftInsert)
-            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
-        else
+        const QString sPasted = QString::fromUtf8(row.sPasted);
+        switch (row.eWay) {
+        case Way::CtrlV:
+            QGuiApplication::clipboard()->setText(sPasted);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Way::ShiftInsert:
+            QGuiApplication::clipboard()->setText(sPasted);
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case Way::MiddleButton: {
+            // What the clipboard holds is not pasted: the selection is.
+            QGuiApplication::clipboard()->setText(QStringLiteral("1.1.2030"));
+            const gui::PrimarySelectionStandIn selection(sPasted);
+            QTest::mouseClick(line, Qt::MiddleButton, {}, line->rect().center());
+            break;
+        }
+        }
         const QString sSign = QToolTip::isVisible() ? QToolTip::text() : QString();
-        EXPECT_EQ(sSign.contains(QString::fromUtf8(row.sPasted).trimmed()), row.bRefused)
-            << sSign.toStdString();
+        // The sign names the text as the field shows a text: a control character as a space.
+        QString sNamed = sPasted.trimmed();
+        sNamed.replace(QChar(0x01), QLatin1Char(' ')).replace(QChar(0x1b), QLatin1Char(' '));
+        EXPECT_EQ(sSign.contains(sNamed), row.bRefused) << sSign.toStdString();
+        for (const QChar c : sSign)
+            EXPECT_NE(c.category(), QChar::Other_Control) << sSign.toStdString();
         QTest::keyClicks(edit, row.sTypedAfter);
         QTest::keyClick(edit, Qt::Key_Tab);
         const QDate wanted(row.nYear, row.nMonth, row.nDay);

@@ -422,6 +422,67 @@ TEST_F(GuiDialogsWorkTest, EditsChecksAndOptionsReachTheViewOnOkOnly)
     oHost.Stop();
 }
 
+// Six totals picked in the totals dialog and taken with OK: the view dialog's summary of them
+// shows whole at once, every entry on its lines and nothing cut at top or bottom, without a
+// control of the dialog overlapping another, as it shows when the dialog opens with them (the
+// dialog lays itself out again, as it would open).
+TEST_F(GuiDialogsWorkTest, SixTotalsTakenWithOkShowWholeInTheViewDialogsSummary)
+{
+    std::ostringstream out;
+    host::GuiHost oHost(oOptions, TV_ADDIN_PATH, out);
+    gui::FormView* pView = OpenReportWindow(oHost);
+    ASSERT_NE(pView, nullptr) << out.str();
+    bool bDone = false;
+    QSize oSummary;
+    WhenFormShown("frmView", [&](gui::FormView& oView) {
+        auto* pCalcLabel = qobject_cast<QLabel*>(oView.WidgetOf("lbl4"));
+        ASSERT_NE(pCalcLabel, nullptr);
+        std::vector<std::string> vFields;
+        WhenFormShown("frmCalc", [&](gui::FormView& oCalc) {
+            for (int n = 0; n < 6; ++n) {
+                if (const auto tPicked = PickFunction(oCalc); !tPicked.first.empty())
+                    vFields.push_back(tPicked.first);
+                // The list that picked it goes before the next one opens.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            Press(oCalc, "cmdOK");
+        });
+        Press(oView, "cmdCalc");
+        ASSERT_EQ(vFields.size(), 6u) << "the report has fewer fields to total";
+        QApplication::processEvents();
+        Shoot(oView, "six-totals");
+        const QString sShown =
+            pCalcLabel->text().replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x200B));
+        for (const auto& sField : vFields)
+            EXPECT_TRUE(sShown.contains(QString::fromStdString(sField))) << sShown.toStdString();
+        // The lines the label's text needs at its width fit its height.
+        EXPECT_LE(pCalcLabel->heightForWidth(pCalcLabel->width()), pCalcLabel->height())
+            << sShown.toStdString();
+        host_test::CheckLayout(oView);
+        // The dialog still shows its buttons whole.
+        for (const char* sButton : {"cmdOK", "cmdCancel", "chkShowResult", "chkHideTime"}) {
+            QWidget* pWidget = oView.WidgetOf(sButton);
+            ASSERT_NE(pWidget, nullptr) << sButton;
+            EXPECT_TRUE(oView.rect().contains(
+                QRect(pWidget->mapTo(&oView, QPoint(0, 0)), pWidget->size())))
+                << sButton;
+        }
+        oSummary = pCalcLabel->size();
+        bDone = true;
+        Press(oView, "cmdOK");
+    });
+    EXPECT_TRUE(MenuOf(*pView).Click("setview"));
+    // Opened again with the six totals, the dialog shows the summary as it showed after OK.
+    WhenFormShown("frmView", [&](gui::FormView& oView) {
+        EXPECT_EQ(oView.WidgetOf("lbl4")->size(), oSummary);
+        host_test::CheckLayout(oView);
+        Press(oView, "cmdCancel");
+    });
+    EXPECT_TRUE(MenuOf(*pView).Click("setview"));
+    EXPECT_TRUE(bDone);
+    oHost.Stop();
+}
+
 // Control characters pasted into the actions' file name with the keys, as a person pastes
 // them: what reaches the model is refused at OK, the dialog stays with the name to mend, the
 // template keeps its name, and reports.xml stays as it was.

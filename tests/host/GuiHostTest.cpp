@@ -2,17 +2,18 @@
 // reads the report grid, collapses a group and picks another template. TV_GUI_LANG (en, de)
 // chooses the language; CTest runs the suite once for each and keeps a screenshot of each.
 #include "host/GuiHost.h"
-#include "host/HostTexts.h"
-#include "GuiHostFixture.h"
 #include "FailingDisk.h"
+#include "GuiHostFixture.h"
 #include "gui/ClientWindow.h"
 #include "gui/FormView.h"
 #include "gui/GridModel.h"
 #include "gui/GridView.h"
 #include "gui/InspectorView.h"
 #include "host/AddInLibrary.h"
+#include "host/HostTexts.h"
 #include "host/ProfileLock.h"
 #include "host/ProfileSetup.h"
+#include "host/RunEnd.h"
 #include "platform/forms/Driver.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -47,10 +49,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -436,6 +440,106 @@ TEST_F(GuiHostTest, ADamagedStoreAtTheStartIsToldInAMessageBox)
     EXPECT_NE(err.str().find(sShown.toStdString()), std::string::npos) << err.str();
     for (QWidget* pWidget : QApplication::topLevelWidgets())
         EXPECT_FALSE(pWidget->isVisible()) << pWidget->objectName().toStdString();
+}
+
+// A signal that ends a run with windows while a print is on its way to the printer: a window
+// over the run's windows says, in the person's language, that the run ends by that signal and
+// waits for the printer, and offers to cut the wait off; its button does so.
+TEST_F(GuiHostTest, TheWaitForThePrintsAtASignalIsToldInAWindowThatCutsItOff)
+{
+    std::ostringstream out;
+    host::GuiHost oHost(oOptions, TV_ADDIN_PATH, out);
+    oHost.Start();
+    int nCutOff = 0;
+    QPointer<QWidget> pWindow = host::ShowWaitingForPrints(SIGTERM, [&nCutOff] { ++nCutOff; });
+    ASSERT_TRUE(pWindow);
+    auto* pBox = qobject_cast<QMessageBox*>(pWindow.data());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_TRUE(pBox->isVisible());
+    EXPECT_EQ(pBox->windowModality(), Qt::ApplicationModal);
+    const bool bGerman = Language() == "de";
+    const QString sText = pBox->text();
+    for (const char* sSaid :
+         {"SIGTERM",
+          bGerman ? "Es wartet, bis das an den Drucker Gegebene dort angekommen ist"
+                  : "It waits until what was sent to the printer has reached it",
+          bGerman ? "„Abbrechen“ beendet es sofort" : "\"Cut off\" ends it now"})
+        EXPECT_TRUE(sText.contains(QString::fromUtf8(sSaid))) << sText.toStdString();
+    auto* pCutOff = pBox->findChild<QPushButton*>(QStringLiteral("cutOff"));
+    ASSERT_NE(pCutOff, nullptr);
+    EXPECT_EQ(pCutOff->text(), bGerman ? QStringLiteral("Abbrechen") : QStringLiteral("Cut off"));
+    QDir().mkpath(TV_SCREENSHOT_DIR);
+    EXPECT_TRUE(pBox->grab().save(QStringLiteral(TV_SCREENSHOT_DIR "/waitingForPrints-%1.png")
+                                      .arg(QString::fromStdString(Language()))));
+    EXPECT_EQ(nCutOff, 0);
+    QTest::mouseClick(pCutOff, Qt::LeftButton);
+    EXPECT_EQ(nCutOff, 1);
+    oHost.Stop();
+}
+
+// SIGTERM while a print is on its way (an office suite that takes its time to render it): the
+// run's end waits for it on a thread of its own while the windows stay, and a window over them
+// says so; its button cuts the wait off and the run ends with SIGTERM's code. A process of its
+// own, as the run's end is one per process.
+TEST_F(GuiHostTest, ASignalDuringAPrintTellsTheWaitInAWindowThatCutsItOff)
+{
+    const auto vQueues = platform::printing::Spooler().PrinterNames();
+    if (std::find(vQueues.begin(), vQueues.end(), "TallymanNull") == vQueues.end())
+        GTEST_SKIP() << "no print queue TallymanNull (scripts/start-cups.sh sets it up)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto oBin = oRoot / "bin";
+    std::filesystem::create_directories(oBin);
+    std::ofstream(oBin / "soffice") << "#!/bin/sh\nexec sleep 30\n";
+    std::filesystem::permissions(oBin / "soffice", std::filesystem::perms::owner_all);
+    const auto oBook = oRoot / "Bericht.xls";
+    std::ofstream(oBook) << "not a workbook";
+    const std::string sPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const auto run = [&] {
+        ::setenv("PATH", (oBin.string() + ":" + sPath).c_str(), 1);
+        host::RunEnd oEnd(std::cout, std::cerr);
+        const auto oPrints =
+            oEnd.AtEnd([&oEnd] { host::WaitForPrints(std::cout, oEnd.EndingSignal()); });
+        std::ostringstream out;
+        host::GuiHost oHost(oOptions, TV_ADDIN_PATH, out);
+        oHost.Start();
+        platform::printing::PrintInBackground({"TallymanNull", oBook.string(), std::nullopt});
+        ::kill(::getpid(), SIGTERM);
+        // The windows' loop turns while the end waits on its own thread.
+        QMessageBox* pBox = nullptr;
+        if (!QTest::qWaitFor(
+                [&pBox] {
+                    pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    return pBox && pBox->objectName() == QStringLiteral("waitingForPrints");
+                },
+                20000))
+            std::_Exit(1);
+        std::cerr << "window: " << pBox->text().toStdString() << std::endl;
+        QTest::mouseClick(pBox->findChild<QPushButton*>(QStringLiteral("cutOff")), Qt::LeftButton);
+        // The thread that hears the second signal ends the process; the loop turns until then,
+        // and a run still alive after the bound fails.
+        QTest::qWait(20000);
+        std::_Exit(2);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(128 + SIGTERM), "window: .*SIGTERM");
+}
+
+// A second client started on a profile another one holds, from a desktop: its message box says
+// so as a sentence, its first letter in upper case, in the person's language; the terminal's
+// line after "tallyman: " keeps its lower case.
+TEST_F(GuiHostTest, ASecondClientsMessageBoxStartsInUpperCase)
+{
+    MakeSample();
+    const host::ProfileLock oFirst(host::SampleProfileFolder().string());
+    QString sShown;
+    AnswerMessage(sShown);
+    std::ostringstream out, err;
+    EXPECT_EQ(host::RunGuiClient(oOptions, TV_ADDIN_PATH, out, err, true), 1);
+    const bool bGerman = Language() == "de";
+    const QString sStart = bGerman ? QStringLiteral("Das Profil ") : QStringLiteral("The profile ");
+    EXPECT_TRUE(sShown.startsWith(sStart)) << sShown.toStdString();
+    const std::string sLine =
+        "tallyman: " + sShown.mid(1).prepend(sShown.front().toLower()).toStdString();
+    EXPECT_NE(err.str().find(sLine), std::string::npos) << err.str();
 }
 
 // The report window's save as it closes fails (reports.xml became a folder meanwhile): the

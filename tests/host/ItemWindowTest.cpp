@@ -87,7 +87,7 @@ TEST_F(ItemWindowTest, EditsHoldingAControlCharacterAreNeitherSentNorSaved)
             auto oMail = drafts->GetItems()->Item(1);
             for (const auto& fnStep : {host::SendFromItemWindow, host::SaveFromItemWindow}) {
                 try {
-                    fnStep(*oMail, oEdits);
+                    fnStep(*oMail, oEdits, host::TextPlace::Window);
                     ADD_FAILURE() << "taken";
                 } catch (const std::runtime_error& e) {
                     const std::string sWhy = e.what();
@@ -110,9 +110,47 @@ TEST_F(ItemWindowTest, EditsHoldingAControlCharacterAreNeitherSentNorSaved)
             EXPECT_EQ(oMail->GetRecipients()->Count(), 0);
         }
     // The same edits without the character are taken.
-    host::SaveFromItemWindow(*drafts->GetItems()->Item(1), oGood);
+    host::SaveFromItemWindow(*drafts->GetItems()->Item(1), oGood, host::TextPlace::Window);
     EXPECT_EQ(drafts->GetItems()->Item(1)->Subject(), "Bericht Mai");
     EXPECT_EQ(drafts->GetItems()->Item(1)->Body(), oGood.sBody);
+}
+
+// The refusal of a mail's edits quotes the text as its language does where the person reads
+// it: in a German window in „…“, in the terminal (as every line of it) and in English in "…".
+TEST_F(ItemWindowTest, AMailsRefusalQuotesTheTextAsItsLanguageDoes)
+{
+    Builder().Mail(Folder(st::FolderRole::Drafts).entryId, "Bericht");
+    const auto drafts = LoggedOnSession()->GetDefaultFolder(mapi::olFolderDrafts);
+    struct Row
+    {
+        const char* sLanguage;
+        host::TextPlace ePlace;
+        const char* sEdit;
+        const char* sQuoted;
+    };
+    // "\001" is U+0001, "\377" a byte that is no UTF-8.
+    const Row aRows[] = {
+        {"de", host::TextPlace::Window, "A\001B", "„A\\x01B“"},
+        {"de", host::TextPlace::Window, "A\377B", "„A\\xFFB“"},
+        {"de", host::TextPlace::Terminal, "A\001B", "\"A\\x01B\""},
+        {"en", host::TextPlace::Window, "A\001B", "\"A\\x01B\""},
+        {"en", host::TextPlace::Window, "A\377B", "\"A\\xFFB\""},
+        {"en", host::TextPlace::Terminal, "A\001B", "\"A\\x01B\""},
+    };
+    for (const Row& row : aRows) {
+        SCOPED_TRACE(std::string(row.sLanguage) + " " + row.sQuoted);
+        host::SetTextLanguage(row.sLanguage);
+        const host::MailEdits oEdits{"team@kestrova.example", row.sEdit, ""};
+        for (const auto& fnStep : {host::SendFromItemWindow, host::SaveFromItemWindow})
+            try {
+                fnStep(*drafts->GetItems()->Item(1), oEdits, row.ePlace);
+                ADD_FAILURE() << "taken";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(row.sQuoted), std::string::npos) << e.what();
+            }
+    }
+    host::SetTextLanguage("en");
+    EXPECT_EQ(drafts->GetItems()->Item(1)->Subject(), "Bericht");
 }
 
 TEST_F(ItemWindowTest, AMailNotSentListsItsLastChangeInLocalTime)

@@ -55,6 +55,38 @@ protected:
     fs::path oFolder;
 };
 
+// The line of the wait for the prints names how to cut it off, by the way the run ends: Ctrl+C at
+// a clean end, Ctrl+C again after Ctrl+C, the same signal again (or Ctrl+C) after another one,
+// which it names; never Ctrl+C "again" where no Ctrl+C came.
+TEST_F(RunEndTest, TheWaitForThePrintsNamesTheSignalThatEndsTheRun)
+{
+    struct Row
+    {
+        const char* sLanguage;
+        int nSignal;
+        const char* sSaid;
+    };
+    const Row aRows[] = {
+        {"en", 0, "(Ctrl+C cuts it off)."},
+        {"en", SIGINT, "(Ctrl+C again cuts it off)."},
+        {"en", SIGTERM, "(another SIGTERM or Ctrl+C cuts it off)."},
+        {"en", SIGHUP, "(another SIGHUP or Ctrl+C cuts it off)."},
+        {"de", 0, "(Strg+C bricht ab)."},
+        {"de", SIGINT, "(ein weiteres Strg+C bricht ab)."},
+        {"de", SIGTERM, "(ein weiteres SIGTERM oder Strg+C bricht ab)."},
+        {"de", SIGHUP, "(ein weiteres SIGHUP oder Strg+C bricht ab)."},
+    };
+    for (const Row& row : aRows) {
+        host::SetTextLanguage(row.sLanguage);
+        const std::string sLine = host::WaitingForPrintsText(row.nSignal);
+        EXPECT_NE(sLine.find(row.sSaid), std::string::npos) << row.nSignal << ": " << sLine;
+        EXPECT_NE(sLine.find(std::string(row.sLanguage) == "de" ? "Warte, bis" : "Waiting until"),
+                  std::string::npos)
+            << sLine;
+    }
+    host::SetTextLanguage("en");
+}
+
 TEST_F(RunEndTest, ASignalHoldsTheRenamesOfOtherThreadsAndRemovesTheirTemporaries)
 {
     const fs::path oTarget = oFolder / "reports.xml";
