@@ -461,6 +461,46 @@ protected:
     FolderId oPicked;
 };
 
+TEST_F(FolderLoanTest, ASecondHostSavingMeanwhileFindsNoneOfTheRunsFolders)
+{
+    const std::string sBase = Base(Profile::LacksStore);
+    for (const bool bExit : {true, false}) {
+        SCOPED_TRACE(bExit ? "the first ends with exit" : "the first ends with quit");
+        pf::Driver::current().Reset();
+        WriteAll(oReports, sBase);
+        Connect();
+        ClickReportButton();
+        Window().cboTemplate().SetText(kTasks);
+        const char* aEntry[] = {oLent.first.c_str()};
+        const char* aStore[] = {oLent.second.c_str()};
+        ASSERT_TRUE(TallymanLendFolders(kTasks.c_str(), aEntry, aStore, 1));
+        Work(Change::Rename);
+        // A second host reads the templates as they are now and saves them, one changed.
+        {
+            views::Templates oSecond;
+            oSecond.Load();
+            ASSERT_TRUE(oSecond.Item(rt::Variant(std::string("T2"))));
+            oSecond.Remove(rt::Variant(std::string("Projektzeiten")));
+            oSecond.Save();
+        }
+        ExpectNoRunFolders("the second host's save");
+        const std::string sSecond = ReadAll(oReports);
+        EXPECT_EQ(FoldersOf(sSecond, "T2"), FoldersOf(sBase, kTasks));
+        if (bExit) {
+            ASSERT_TRUE(Window().UserClose());
+            ExpectNoRunFolders("exit");
+            // The first run's save writes what it holds (the second's version kept aside).
+            EXPECT_EQ(FoldersOf(ReadAll(oReports), "T2"), FoldersOf(sBase, kTasks));
+            ExpectLentAfterReopening({Change::Rename, "rename", "T2"}, true);
+        }
+        Disconnect();
+        ExpectNoRunFolders("the end");
+        if (!bExit) {
+            EXPECT_EQ(ReadAll(oReports), sSecond);
+        }
+    }
+}
+
 TEST_F(FolderLoanTest, AProfileThatLacksNothing)
 {
     RunMatrix(Profile::Full);
