@@ -2,11 +2,9 @@
 
 #include "host/AddInLibrary.h"
 #include "host/HostTexts.h"
-#include "platform/forms/Driver.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/GridControl.h"
-#include "platform/forms/MenuBar.h"
 #include "platform/forms/StandardControls.h"
 #include "platform/runtime/ReplacingFile.h"
 #include "platform/store/Profile.h"

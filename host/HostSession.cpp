@@ -555,8 +555,8 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         platform::mapi::SetCurrentProfile(sProfile);
         RemoveSettingsLeftovers(out);
         // A run of an earlier version killed while --folder held left the template's own
-        // folders in a note.
-        const bool bNoteSettled = PutBackLeftRunFolders(ReportsFile(), out);
+        // folders in a note; one that cannot be put back yet is said and waits for the next.
+        PutBackLeftRunFolders(ReportsFile(), out);
         out << Say(HostText::ProfileLine, {sProfile}) << "\n";
         if (!oOptions.sPrinter.empty())
             UsePrinter(oOptions.sPrinter, out);
@@ -659,7 +659,7 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         oAddIn.reset();
         out << Say(HostText::AddInDisconnected) << "\n";
         // A print that failed is counted at the process's end, after the wait for the prints.
-        if (!bNoteSettled || !oWatch.Kept() || oNotDone.Any())
+        if (!oWatch.Kept() || oNotDone.Any())
             nExit = RunEnd::MorePressing(nExit, ToInt(ExitCode::NotKept));
         platform::mapi::SetDisplayHandler({});
         // A folder left unread is told at its read; the run says so as well unless a more
