@@ -251,6 +251,9 @@ void frmTemplate::cmdCopy_Click()
             // The copy carries every setting but the name: the user names it in the editor.
             auto oCopy = std::make_shared<views::ViewSettings>();
             oCopy->Copy(*oTemplate);
+            // Folders lent to the template for this run are not the copy's: it gets the
+            // template's own.
+            oCopy->ReturnLentFolders();
             ShowDetails(oCopy, true);
         },
         detail::ShowError);

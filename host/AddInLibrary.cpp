@@ -107,6 +107,21 @@ long AddInLibrary::ReportFolderCount() const
     return reinterpret_cast<CountOf>(Symbol("TallymanReportFolderCount"))();
 }
 
+bool AddInLibrary::LendFolders(
+    const std::string& sTemplate,
+    const std::vector<std::pair<std::string, std::string>>& vFolders) const
+{
+    using LendOf = bool (*)(const char*, const char* const*, const char* const*, long);
+    std::vector<const char*> vEntryIds;
+    std::vector<const char*> vStoreIds;
+    for (const auto& [sEntryId, sStoreId] : vFolders) {
+        vEntryIds.push_back(sEntryId.c_str());
+        vStoreIds.push_back(sStoreId.c_str());
+    }
+    return reinterpret_cast<LendOf>(Symbol("TallymanLendFolders"))(
+        sTemplate.c_str(), vEntryIds.data(), vStoreIds.data(), static_cast<long>(vFolders.size()));
+}
+
 std::vector<std::string> AddInCandidates(const std::string& sBuiltPath)
 {
     std::vector<std::string> v{sBuiltPath};

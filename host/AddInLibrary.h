@@ -51,6 +51,11 @@ public:
     std::pair<long, long> ReportProgress() const;
     /// The file the window's last "saveas" wrote; empty when it wrote none.
     std::string ReportExported() const;
+    /// Lends the folders (each an entry id and its store's) to the template sTemplate for the
+    /// rest of the connection (see TallymanLendFolders); false when the open report window
+    /// holds no template of that name.
+    bool LendFolders(const std::string& sTemplate,
+                     const std::vector<std::pair<std::string, std::string>>& vFolders) const;
     /// The number of folders the window's template reads.
     long ReportFolderCount() const;
 

@@ -2,11 +2,9 @@
 
 #include "host/AddInLibrary.h"
 #include "host/HostTexts.h"
-#include "platform/forms/Driver.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/GridControl.h"
-#include "platform/forms/MenuBar.h"
 #include "platform/forms/StandardControls.h"
 #include "platform/runtime/ReplacingFile.h"
 #include "platform/store/Profile.h"
@@ -136,22 +134,6 @@ std::optional<std::string> TemplateFolders(const std::filesystem::path& oFile,
     return oFolders.Xml();
 }
 
-std::vector<std::string> TemplateNames(const std::filesystem::path& oFile)
-{
-    std::vector<std::string> vNames;
-    platform::xml::Document oDoc;
-    if (!oDoc.Load(oFile.string()))
-        return vNames;
-    const auto oReports = oDoc.DocumentElement().GetElementsByTagName("Report");
-    for (long i = 0; i < oReports.Length(); ++i)
-        for (auto oPart = oReports.Item(i).FirstChild(); oPart; oPart = oPart.NextSibling())
-            if (oPart.NodeName() == "Name") {
-                vNames.push_back(oPart.Text());
-                break;
-            }
-    return vNames;
-}
-
 std::vector<std::string> TemplateSaveFolders(const std::filesystem::path& oFile)
 {
     std::vector<std::string> vFolders;
@@ -165,29 +147,6 @@ std::vector<std::string> TemplateSaveFolders(const std::filesystem::path& oFile)
                 std::find(vFolders.begin(), vFolders.end(), oPart.Text()) == vFolders.end())
                 vFolders.push_back(oPart.Text());
     return vFolders;
-}
-
-std::optional<std::vector<std::pair<std::string, std::string>>>
-TemplatesWithFolders(const std::filesystem::path& oFile)
-{
-    platform::xml::Document oDoc;
-    if (!oDoc.Load(oFile.string()) || !oDoc.DocumentElement())
-        return std::nullopt;
-    std::vector<std::pair<std::string, std::string>> vTemplates;
-    const auto oReports = oDoc.DocumentElement().GetElementsByTagName("Report");
-    for (long i = 0; i < oReports.Length(); ++i) {
-        std::optional<std::string> sName;
-        std::string sFolders;
-        for (auto oPart = oReports.Item(i).FirstChild(); oPart; oPart = oPart.NextSibling()) {
-            if (oPart.NodeName() == "Name" && !sName)
-                sName = oPart.Text();
-            else if (oPart.NodeName() == "Folders" && sFolders.empty())
-                sFolders = oPart.Xml();
-        }
-        if (sName)
-            vTemplates.emplace_back(*sName, sFolders);
-    }
-    return vTemplates;
 }
 
 namespace {
@@ -222,46 +181,56 @@ bool SameFolders(const std::string& sFirstXml, const std::string& sSecondXml)
     return FolderIds(sFirstXml) == FolderIds(sSecondXml);
 }
 
-std::optional<std::string> FoldersOfPaths(const std::filesystem::path& oProfile,
-                                          const std::vector<std::string>& vPaths)
+namespace {
+
+// The paths that are there where a path went astray, each quoted.
+std::string Choices(const std::vector<std::string>& vNames)
 {
-    platform::xml::Document oDoc;
-    auto oFolders = oDoc.CreateElement("Folders");
-    oDoc.AppendChild(oFolders);
-    try {
-        auto oOpened = platform::store::Profile::Open(oProfile);
-        const auto vStores = oOpened->Stores();
-        for (const auto& sPath : vPaths) {
-            const auto vNames = SplitFolderPath(sPath);
-            const auto oInfo = std::find_if(vStores.begin(), vStores.end(),
-                                            [&](const auto& o) { return o.name == vNames[0]; });
-            if (oInfo == vStores.end())
-                return std::nullopt;
-            auto oStore = oOpened->OpenStore(oInfo->entryId);
-            std::string sEntryId = oStore->RootFolder().entryId;
-            // The picker's tree: the store's row is its root folder, the rows below its
-            // subfolders by name.
-            for (std::size_t i = 1; i < vNames.size(); ++i) {
-                const auto vSubs = oStore->SubFolders(sEntryId);
-                const auto oSub = std::find_if(vSubs.begin(), vSubs.end(),
-                                               [&](const auto& o) { return o.name == vNames[i]; });
-                if (oSub == vSubs.end())
-                    return std::nullopt;
-                sEntryId = oSub->entryId;
-            }
-            auto oFolder = oFolders.AppendChild(oDoc.CreateElement("Folder"));
-            auto oEntryId = oDoc.CreateElement("EntryID");
-            oEntryId.SetText(sEntryId);
-            oFolder.AppendChild(oEntryId);
-            auto oStoreId = oDoc.CreateElement("StoreID");
-            oStoreId.SetText(oInfo->entryId);
-            oFolder.AppendChild(oStoreId);
+    std::string sText;
+    for (const auto& sName : vNames)
+        sText += (sText.empty() ? "\"" : ", \"") + sName + "\"";
+    return sText;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>>
+FolderIdsOfPaths(const std::filesystem::path& oProfile, const std::vector<std::string>& vPaths)
+{
+    std::vector<std::pair<std::string, std::string>> vIds;
+    auto oOpened = platform::store::Profile::Open(oProfile);
+    const auto vStores = oOpened->Stores();
+    for (const auto& sPath : vPaths) {
+        const auto vNames = SplitFolderPath(sPath);
+        const auto oInfo = std::find_if(vStores.begin(), vStores.end(),
+                                        [&](const auto& o) { return o.name == vNames[0]; });
+        if (oInfo == vStores.end()) {
+            std::vector<std::string> vThere;
+            for (const auto& o : vStores)
+                vThere.push_back(o.name);
+            throw std::runtime_error(Say(HostText::NoFolderPath, {sPath, Choices(vThere)}));
         }
-    } catch (const std::exception&) {
-        // A profile that cannot be read names no folders: the caller goes without them.
-        return std::nullopt;
+        auto oStore = oOpened->OpenStore(oInfo->entryId);
+        // The picker's tree: the store's row is its root folder, the rows below its subfolders
+        // by name.
+        std::string sEntryId = oStore->RootFolder().entryId;
+        std::string sPrefix = vNames[0] + "/";
+        for (std::size_t i = 1; i < vNames.size(); ++i) {
+            const auto vSubs = oStore->SubFolders(sEntryId);
+            const auto oSub = std::find_if(vSubs.begin(), vSubs.end(),
+                                           [&](const auto& o) { return o.name == vNames[i]; });
+            if (oSub == vSubs.end()) {
+                std::vector<std::string> vThere;
+                for (const auto& o : vSubs)
+                    vThere.push_back(sPrefix + o.name);
+                throw std::runtime_error(Say(HostText::NoFolderPath, {sPath, Choices(vThere)}));
+            }
+            sEntryId = oSub->entryId;
+            sPrefix += vNames[i] + "/";
+        }
+        vIds.emplace_back(sEntryId, oInfo->entryId);
     }
-    return oFolders.Xml();
+    return vIds;
 }
 
 FoldersRestored RestoreTemplateFolders(const std::filesystem::path& oFile, const std::string& sName,
@@ -352,36 +321,15 @@ void AnswerFolderPicker(pf::Form& oWindow, const std::vector<std::string>& vPath
     Click(oWindow, "cmdOK");
 }
 
-void PickFolders(const AddInLibrary& oLibrary, const std::vector<std::string>& vPaths)
+void LendFolders(const AddInLibrary& oLibrary, const std::string& sTemplate,
+                 const std::vector<std::string>& vPaths, const std::filesystem::path& oProfile)
 {
     auto* pWindow = oLibrary.ReportWindow();
-    auto* pBar = pWindow && pWindow->IsLoaded()
-                     ? dynamic_cast<pf::MenuBar*>(pWindow->FindControl("MenuBar1").get())
-                     : nullptr;
-    if (!pBar)
+    if (!pWindow || !pWindow->IsLoaded())
         throw std::runtime_error(Say(HostText::WindowNotOpen));
-    for (const auto& sPath : vPaths)
-        SplitFolderPath(sPath);
-    // The add-in shows the picker from inside its command; the failure of an answer reaches
-    // the add-in as an error of the picker, so it is kept here and reported afterwards.
-    std::optional<std::string> sFailure;
-    bool bShown = false;
-    pf::Driver::current().QueueModal(kPickerForm, [&](pf::Form& oPicker) {
-        bShown = true;
-        try {
-            AnswerFolderPicker(oPicker, vPaths);
-        } catch (const std::exception& e) {
-            // The command line's folders are all or nothing: the picker picks none of them.
-            sFailure = e.what();
-            if (oPicker.IsLoaded() && oPicker.Visible())
-                Click(oPicker, "cmdCancel");
-        }
-    });
-    const bool bClicked = pBar->Click("select");
-    if (sFailure)
-        throw std::runtime_error(*sFailure);
-    if (!bClicked || !bShown)
-        throw std::runtime_error("the report window did not show the folder picker");
+    const auto vIds = FolderIdsOfPaths(oProfile, vPaths);
+    if (!oLibrary.LendFolders(sTemplate, vIds))
+        throw std::runtime_error(Say(HostText::WindowNotOpen));
 }
 
 } // namespace host

@@ -26,33 +26,31 @@ std::vector<std::string> SplitFolderPath(const std::string& sPath);
 /// changed), so that the person may give another path.
 void AnswerFolderPicker(platform::forms::Form& oWindow, const std::vector<std::string>& vPaths);
 
-/// Gives the report window the folders of the paths: the window's "select" command, with the
-/// folder picker answered by AnswerFolderPicker. Throws std::runtime_error when the window is
-/// not open or a path is not found.
-void PickFolders(const AddInLibrary& oLibrary, const std::vector<std::string>& vPaths);
+/// The folders of the paths (see SplitFolderPath) in the stores of the profile oProfile, as
+/// the folder picker's tree names them (a store, then its folders by name): each folder's
+/// entry id and its store's entry id. Throws std::runtime_error naming a path that is not there
+/// and the paths there are on the level where it went astray.
+std::vector<std::pair<std::string, std::string>>
+FolderIdsOfPaths(const std::filesystem::path& oProfile, const std::vector<std::string>& vPaths);
+
+/// Lends the folders of the paths in oProfile to the report window's template sTemplate for the
+/// rest of the run, through the add-in's own way for it (not the folder picker: a pick is the
+/// person's and is saved). The template reads them, and the window shows them while it shows
+/// that template; no save writes them. Throws std::runtime_error when the window is not open,
+/// holds no such template, or a path is not found.
+void LendFolders(const AddInLibrary& oLibrary, const std::string& sTemplate,
+                 const std::vector<std::string>& vPaths, const std::filesystem::path& oProfile);
 
 /// The folders that the template sName keeps in the report definitions file oFile, as the
 /// XML of its Folders element; nothing when the file or the template has none.
 std::optional<std::string> TemplateFolders(const std::filesystem::path& oFile,
                                            const std::string& sName);
-/// The names of the templates in oFile, in the file's order; none when it cannot be read.
-std::vector<std::string> TemplateNames(const std::filesystem::path& oFile);
 /// The folders the templates in the report definitions file oFile save their reports into
 /// (their save action's path), each once; none when the file cannot be read.
 std::vector<std::string> TemplateSaveFolders(const std::filesystem::path& oFile);
-/// The templates in oFile with the XML of their Folders elements (empty for a template that
-/// has none), in the file's order; nothing when the file cannot be read.
-std::optional<std::vector<std::pair<std::string, std::string>>>
-TemplatesWithFolders(const std::filesystem::path& oFile);
 /// Whether two Folders elements (as XML) name the same folders, each by its entry and store
 /// id, in whatever order. A text that is no Folders element names no folders.
 bool SameFolders(const std::string& sFirstXml, const std::string& sSecondXml);
-/// The Folders element (as XML) of the folders of the paths (see SplitFolderPath) in the
-/// profile's stores, as the folder picker gives them to a template; nothing when a path is not
-/// found.
-std::optional<std::string> FoldersOfPaths(const std::filesystem::path& oProfile,
-                                          const std::vector<std::string>& vPaths);
-
 /// What RestoreTemplateFolders did.
 enum class FoldersRestored
 {

@@ -252,8 +252,6 @@ void FormRunner::AnswerModal(pf::Form& form)
         const std::string sBefore = FormLines(form, m_nWidth);
         try {
             const std::string sDone = ApplyFormCommand(form, sLine);
-            if (m_fnCommandDone)
-                m_fnCommandDone();
             if (!form.IsLoaded() || !form.Visible()) {
                 m_out << sDone << "\n";
                 break;

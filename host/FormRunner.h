@@ -59,8 +59,6 @@ public:
     {
         return std::find(m_vAnswering.begin(), m_vAnswering.end(), sForm) != m_vAnswering.end();
     }
-    /// What runs after each command of a modal form (may be empty).
-    void SetCommandDoneHook(std::function<void()> fnHook) { m_fnCommandDone = std::move(fnHook); }
 
 private:
     AnswerSource& m_oAnswers;
@@ -68,7 +66,6 @@ private:
     int m_nWidth;
     bool m_bFoldersChosen = false;
     std::function<void()> m_fnFoldersChosen;
-    std::function<void()> m_fnCommandDone;
     std::vector<std::string> m_vAnswering; // the modal forms being answered, innermost last
 };
 

@@ -111,8 +111,9 @@ void GuiHost::Start()
     CheckProfileOpens(sProfile);
     platform::mapi::SetCurrentProfile(sProfile);
     RemoveSettingsLeftovers(m_out);
-    m_runFolders = std::make_unique<RunFolders>(SettingsFolder() / "reports.xml");
-    m_runFolders->Recover(m_out);
+    // A run of an earlier version killed while --folder held left a template's own folders
+    // in a note.
+    PutBackLeftRunFolders(SettingsFolder() / "reports.xml", m_out);
     m_out << Say(HostText::ProfileLine, {sProfile}) << "\n";
     // The add-in keeps its windows on the screen by the desktop's size: the one they show on.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -237,9 +238,6 @@ void GuiHost::Stop()
     m_oAddIn->OnDisconnection(0, custom);
     m_oAddIn.reset();
     m_out << Say(HostText::AddInDisconnected) << "\n";
-    // The window's saves may have written folders another run borrowed into a template.
-    if (m_runFolders)
-        m_runFolders->PutBack(m_out);
     m_library.reset();
     m_helpFailures.reset();
     m_answers.reset();

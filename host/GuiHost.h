@@ -41,7 +41,6 @@ namespace host {
 
 class AddInLibrary;
 class HelpFailureMessages;
-class RunFolders;
 class UnreadFolders;
 
 /// The client with windows: the same connection, start-up and ribbon as the text run, then a
@@ -101,7 +100,6 @@ private:
     std::unique_ptr<gui::DesktopAnswers> m_answers;
     std::unique_ptr<HelpFailureMessages> m_helpFailures; // help pages that cannot be shown
     std::unique_ptr<UnreadFolders> m_unread;             // folders the reads could not read
-    std::unique_ptr<RunFolders> m_runFolders;            // another run's borrowed folders kept out
     MissingZones m_zones;                                // zones the clocks could not find
     bool m_bDefinitionsUnreadable = false;
     // A save, mail or print the person asked for failed (the add-in's message said why).

@@ -554,10 +554,9 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         const HelpFailureMessages oHelpFailures;
         platform::mapi::SetCurrentProfile(sProfile);
         RemoveSettingsLeftovers(out);
-        // A run killed while --folder held left the template's own folders in a note; a run
-        // that still holds one lent its template folders this run must not keep.
-        RunFolders oRunFolders(ReportsFile());
-        oRunFolders.Recover(out);
+        // A run of an earlier version killed while --folder held left the template's own
+        // folders in a note; one that cannot be put back yet is said and waits for the next.
+        PutBackLeftRunFolders(ReportsFile(), out);
         out << Say(HostText::ProfileLine, {sProfile}) << "\n";
         if (!oOptions.sPrinter.empty())
             UsePrinter(oOptions.sPrinter, out);
@@ -617,19 +616,6 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         // The add-in must be disconnected before its library closes, also when the window
         // cannot do what was asked.
         int nExit = 0;
-        // The command line's folders hold for this run: the template gets its own back
-        // however the run ends, unless the person picks folders for it meanwhile. After each
-        // command the run follows the template through the saves of the definitions.
-        RunEnd::Handle oPutBack;
-        if (auto* pEnd = RunEnd::Current())
-            oPutBack = pEnd->AtEnd([&oRunFolders, &out] { oRunFolders.PutBack(out); });
-        // A picker of the template editor chooses for the template edited there, which the
-        // report window's template need not be.
-        oPerson.SetFoldersChosenHook([&oRunFolders, &oLibrary, &oPerson] {
-            oRunFolders.Release(oPerson.Answering("frmTemplateDetail") ? std::string()
-                                                                       : CurrentTemplate(oLibrary));
-        });
-        oPerson.SetCommandDoneHook([&oRunFolders, &out] { oRunFolders.Look(out); });
         try {
             // The add-in told why in its message box; without the window the run cannot go on.
             if (const auto* pWindow = oLibrary.ReportWindow();
@@ -638,20 +624,11 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
                     Say(HostText::DefinitionsShutWindow, {ReportsFile().string()}));
             if (!oOptions.sTemplate.empty())
                 SelectTemplate(oLibrary, oOptions.sTemplate);
-            if (!oOptions.vFolders.empty()) {
-                // The folders as the picker gives them to the template tell it from the others
-                // while the run lends them; a path the profile lacks is said by the picker.
-                const auto sRunFolders =
-                    FoldersOfPaths(platform::mapi::CurrentProfile(), oOptions.vFolders);
-                if (sRunFolders)
-                    oRunFolders.Keep(CurrentTemplate(oLibrary), *sRunFolders);
-                PickFolders(oLibrary, oOptions.vFolders);
-                // Unnoted folders must not stay: the window is unloaded without a save.
-                if (!sRunFolders)
-                    throw std::runtime_error(Say(HostText::FoldersNotNoted,
-                                                 {RunFolders::NoteFile(ReportsFile()).string(),
-                                                  Say(HostText::FoldersNotInProfile)}));
-            }
+            // The command line's folders are the run's: the add-in lends them to the template
+            // for the whole run and never writes them into the definitions.
+            if (!oOptions.vFolders.empty())
+                LendFolders(oLibrary, CurrentTemplate(oLibrary), oOptions.vFolders,
+                            platform::mapi::CurrentProfile());
             PrintReportWindow(oLibrary, out, nWidth);
             if (!oOptions.sExport.empty())
                 ExportOrSayNotKept(oLibrary, oOptions.sExport, out, oNotDone);
@@ -663,10 +640,7 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
                                      return oItemWindows.RunCommand(sCommand);
                                  },
                                  [&oPerson] { oPerson.NoteFoldersChosen(); },
-                                 [&oWatch, &oRunFolders, &out] {
-                                     oRunFolders.Look(out);
-                                     oWatch.Begin();
-                                 },
+                                 [&oWatch] { oWatch.Begin(); },
                                  [&oWatch] { return oWatch.ClosedText(); }, PrintFailureText,
                                  [&oNotDone] { return oNotDone.Count(); }}))
                 nExit = ToInt(ExitCode::InputFailed);
@@ -685,7 +659,7 @@ int RunHost(const HostOptions& oOptions, const std::string& sAddInPath, std::ist
         oAddIn.reset();
         out << Say(HostText::AddInDisconnected) << "\n";
         // A print that failed is counted at the process's end, after the wait for the prints.
-        if (!oRunFolders.PutBack(out) || !oWatch.Kept() || oNotDone.Any())
+        if (!oWatch.Kept() || oNotDone.Any())
             nExit = RunEnd::MorePressing(nExit, ToInt(ExitCode::NotKept));
         platform::mapi::SetDisplayHandler({});
         // A folder left unread is told at its read; the run says so as well unless a more

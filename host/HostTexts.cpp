@@ -910,55 +910,8 @@ constexpr std::array kTexts = {
           "again.",
           "Die Vorlage \"#0\" konnte ihre eigenen Ordner nicht zurückbekommen (#1); der "
           "nächste Start versucht es erneut."},
-    Entry{HostText::FoldersNotNoted,
-          "--folder was not applied: the template's own folders cannot be noted in #0 (#1), "
-          "so they could not be put back after the run",
-          "--folder wurde nicht angewandt: Die eigenen Ordner der Vorlage können nicht in #0 "
-          "vermerkt werden (#1), also könnten sie nach dem Lauf nicht zurückgesetzt werden"},
     Entry{HostText::EndCutShort, "the end was cut short by #0", "das Ende wurde durch #0 abgebrochen"},
     Entry{HostText::PrintCutOff, "the end by #0 cut it off", "das Ende durch #0 hat ihn abgebrochen"},
-    Entry{HostText::FoldersOfOtherRun,
-          "--folder was not applied: another run of the host on these settings (#0) reads other "
-          "folders for a template until it ends",
-          "--folder wurde nicht angewandt: Ein anderer Lauf des Hosts mit diesen Einstellungen "
-          "(#0) liest bis zu seinem Ende andere Ordner für eine Vorlage"},
-    Entry{HostText::FoldersTemplateDeleted,
-          "The template \"#0\" was deleted during the run that read other folders with it "
-          "(--folder): there are no folders of its own to put back.",
-          "Die Vorlage \"#0\" wurde während des Laufs gelöscht, der mit ihr andere Ordner las "
-          "(--folder): Es gibt keine eigenen Ordner zurückzusetzen."},
-    Entry{HostText::FoldersKeptOther,
-          "The template \"#0\" keeps the folders it holds now: they were given to it after "
-          "--folder lent it others for a run, so its former folders were not put back.",
-          "Die Vorlage \"#0\" behält die Ordner, die sie jetzt hat: Sie bekam sie, nachdem "
-          "--folder ihr für einen Lauf andere geliehen hatte; ihre früheren Ordner wurden daher "
-          "nicht zurückgesetzt."},
-    Entry{HostText::FoldersUnclear,
-          "The template \"#0\" was renamed during the run that read other folders with it "
-          "(--folder), and several templates hold those folders now (#1): none of them was "
-          "given the folders of \"#0\" back.",
-          "Die Vorlage \"#0\" wurde während des Laufs umbenannt, der mit ihr andere Ordner las "
-          "(--folder), und jetzt haben mehrere Vorlagen diese Ordner (#1): Keine von ihnen "
-          "bekam die Ordner von \"#0\" zurück."},
-    Entry{HostText::FoldersOfOtherRunKept,
-          "Another run of the host on these settings reads other folders with the template "
-          "\"#0\" until it ends (--folder): this run keeps them out of the template, which "
-          "keeps its own folders.",
-          "Ein anderer Lauf des Hosts mit diesen Einstellungen liest bis zu seinem Ende andere "
-          "Ordner mit der Vorlage \"#0\" (--folder): Dieser Lauf übernimmt sie nicht in die "
-          "Vorlage; sie behält ihre eigenen Ordner."},
-    Entry{HostText::FoldersNotKeptForOther,
-          "The template \"#0\" has its own folders again: this run had saved it with the "
-          "folders that another run borrowed for it (--folder).",
-          "Die Vorlage \"#0\" hat wieder ihre eigenen Ordner: Dieser Lauf hatte sie mit den "
-          "Ordnern gespeichert, die ein anderer Lauf für sie geliehen hatte (--folder)."},
-    Entry{HostText::FoldersNoteLeft,
-          "--folder was not applied: #0 still holds a template's own folders from a run "
-          "before, which could not be put back yet (see above)",
-          "--folder wurde nicht angewandt: #0 enthält noch die eigenen Ordner einer Vorlage aus "
-          "einem Lauf davor, die noch nicht zurückgesetzt werden konnten (siehe oben)"},
-    Entry{HostText::FoldersNotInProfile, "the profile does not show those folders",
-          "das Profil zeigt diese Ordner nicht"},
     Entry{HostText::DefinitionsNotReadable, "the report definitions cannot be read",
           "die Berichtsdefinitionen können nicht gelesen werden"},
     Entry{HostText::ExportNoBaseName,

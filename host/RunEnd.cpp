@@ -221,8 +221,8 @@ void RunEnd::CutShort(int nSignal)
         m_nFirstSignal = nFirst;
         m_bCutShort = true;
     }
-    // The steps under way go no further: their saves are held (what they did not put back,
-    // a note still holds for the next start), the prints they wait for are cut off.
+    // The steps under way go no further: their saves are held, the prints they wait for are
+    // cut off.
     platform::runtime::ReplacingFile::EndOtherWrites();
     const char* pName = SignalName(nSignal);
     std::string sLines =

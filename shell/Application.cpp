@@ -129,6 +129,12 @@ void Application::CompleteStartup()
     InitHandlerEx();
 }
 
+bool Application::LendFolders(const std::string& sTemplate, views::cLentFolders::FolderIds vFolders)
+{
+    m_oLentFolders->Lend(sTemplate, std::move(vFolders));
+    return !m_oFrmMain || !m_oFrmMain->IsLoaded() || m_oFrmMain->ReadLentFolders();
+}
+
 void Application::DisplayFMain()
 {
     common::Logging(

@@ -3,6 +3,7 @@
 #include "common/ILanguage.h"
 #include "common/modTimer.h"
 #include "platform/runtime/Object.h"
+#include "views/cLentFolders.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,12 @@ public:
     /// Second start-up stage: enumeration texts, field-catalogue cache, explorer wrappers. Each
     /// error is logged and the next step runs.
     void InitHandlerEx();
+    /// The run's loan of folders to one template (see views::cLentFolders); never null.
+    const std::shared_ptr<views::cLentFolders>& LentFolders() const { return m_oLentFolders; }
+    /// Lends vFolders to the template sTemplate for the rest of the run and, when the report
+    /// window is open, lends them to its template of that name and reads it anew when it is the
+    /// one shown. False when the open window holds no template of that name.
+    bool LendFolders(const std::string& sTemplate, views::cLentFolders::FolderIds vFolders);
     /// Opens the report window or brings it to the front. A click before the start-up timer
     /// fired completes the start-up first. Errors are logged and shown.
     void DisplayFMain();
@@ -101,6 +108,7 @@ private:
     bool m_bTextsLoaded = false;
     std::shared_ptr<views::cMapiProps> m_oMapiProps;
     std::shared_ptr<frmMain> m_oFrmMain;
+    std::shared_ptr<views::cLentFolders> m_oLentFolders = std::make_shared<views::cLentFolders>();
     StartupState m_eState = StartupState::Created;
     bool m_bShuttingDown = false;
 };

@@ -183,3 +183,15 @@ extern "C" void TallymanReportProgress(long* plValue, long* plMax)
     *plValue = progress.first;
     *plMax = progress.second;
 }
+
+extern "C" bool TallymanLendFolders(const char* pTemplate, const char* const* pEntryIds,
+                                    const char* const* pStoreIds, long lCount)
+{
+    const auto& oApp = shell::Connect::App();
+    if (!oApp || !pTemplate)
+        return false;
+    views::cLentFolders::FolderIds vFolders;
+    for (long i = 0; i < lCount; ++i)
+        vFolders.emplace_back(pEntryIds[i], pStoreIds[i]);
+    return oApp->LendFolders(pTemplate, std::move(vFolders));
+}

@@ -77,5 +77,13 @@ extern "C" platform::forms::FlexGrid* TallymanReportGrid();
 /// shows.
 extern "C" bool TallymanFillGrid(platform::forms::FlexGrid* pGrid);
 
+/// Lends lCount folders (each an entry id and its store's entry id) to the template named
+/// pTemplate for the rest of the connection, in place of the folders it reads (see
+/// views::cLentFolders): no save writes them, the template keeps its own. When the report
+/// window is open it reads that template anew if it shows it. False when the open window
+/// holds no template of that name.
+extern "C" bool TallymanLendFolders(const char* pTemplate, const char* const* pEntryIds,
+                                    const char* const* pStoreIds, long lCount);
+
 /// The last progress of the report window's read (value and maximum; 0 and 0 without one).
 extern "C" void TallymanReportProgress(long* plValue, long* plMax);

@@ -174,6 +174,9 @@ void frmMain::LoadTemplates()
     common::Rethrowing("frmMain", "LoadTemplates", [&] {
         m_oTemplates = std::make_shared<views::Templates>();
         m_oTemplates->AsIChild().Init(this, {});
+        // The folders lent for this run go to their template at every opening of the window.
+        if (auto* pApp = common::modMain::G().g_oApplication)
+            m_oTemplates->SetLentFolders(pApp->LentFolders());
         m_oTemplates->Load();
         // A file of templates without "(Standard)" would leave the window without a view to
         // show: it gets one as a file without templates does.

@@ -168,6 +168,10 @@ public:
     /// The current view forgets its folders; nothing is read here. Throws with
     /// "frmMain.CancelFolderSelection" added.
     void CancelFolderSelection();
+    /// Lends the run's folders (the application's loan) to the window's template that holds
+    /// the loan and reads the report anew when that template is shown; false when the window
+    /// holds no such template. Errors are logged and shown.
+    bool ReadLentFolders();
     /// The view dialog on a copy of oView. With bTemplate (a template that is not being
     /// shown) a confirmed copy replaces oView and nothing is read; otherwise a confirmed copy
     /// replaces the current view and the report is read anew when the change needs it, else

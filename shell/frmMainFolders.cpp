@@ -1,5 +1,5 @@
 // The report window's folder choice: the folder picker, its result as the engine's folder
-// descriptors, and forgetting a view's folders.
+// descriptors, forgetting a view's folders, and the folders the client lends for the run.
 #include "shell/frmMain.h"
 
 #include "common/ErrorHandling.h"
@@ -10,11 +10,15 @@
 #include "folderpicker/Enumerations.h"
 #include "folderpicker/Item.h"
 #include "folderpicker/Result.h"
+#include "platform/forms/Driver.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ResumeNext.h"
 #include "platform/runtime/Variant.h"
+#include "shell/Application.h"
+#include "views/Templates.h"
 #include "views/ViewSettings.h"
+#include "views/cLentFolders.h"
 
 namespace shell {
 
@@ -22,7 +26,10 @@ namespace rt = platform::runtime;
 
 namespace {
 constexpr int kHourglass = 11;
-}
+constexpr int kExclamation = 48;
+} // namespace
+
+namespace pf = platform::forms;
 
 std::shared_ptr<folderpicker::Result> frmMain::PickFolder()
 {
@@ -81,6 +88,22 @@ void frmMain::CancelFolderSelection()
         if (m_oView)
             m_oView->SetPickedFolders(nullptr);
     });
+}
+
+bool frmMain::ReadLentFolders()
+{
+    std::shared_ptr<views::ViewSettings> oLent;
+    auto* pApp = common::modMain::G().g_oApplication;
+    common::Logging(
+        "frmMain", "ReadLentFolders",
+        [&] {
+            if (pApp && m_oTemplates)
+                oLent = pApp->LentFolders()->LendTo(*m_oTemplates);
+        },
+        [](common::ErrorObject& oError) { pf::MsgBox(oError.Description(), kExclamation); });
+    if (oLent && oLent == m_oView)
+        DatenLesen(false, false);
+    return oLent != nullptr;
 }
 
 bool frmMain::SelectFolders()

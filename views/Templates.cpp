@@ -290,6 +290,8 @@ void Templates::Load()
                       Message(kResCannotRead, {sPath, sNoMemory, Message(kResFreeMemoryHelp, {})}));
         if (bRead && !oHandler.RefusedTemplates().empty())
             KeepRefused(sPath, sText, oHandler.RefusedTemplates());
+        if (bRead && m_oLent)
+            common::Logging(kModule, "Load", [&] { m_oLent->LendTo(*this); });
         if (!bRead) {
             // Not a report-definition file: no templates and no error for the caller, but the
             // user's file is kept aside, the user told and the failure logged, so that no
@@ -367,6 +369,8 @@ void Templates::SaveFile()
         oFile.Write(sText);
         oFile.Commit();
         m_sOnDisk = sText;
+        if (m_oLent)
+            m_oLent->NoteSaved(*this);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Variant.h"
 #include "views/ViewSettings.h"
+#include "views/cLentFolders.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,9 +42,10 @@ public:
     std::int32_t Count() const { return m_colViews.Count(); }
     /// The view with that name or 1-based position; null when there is none.
     std::shared_ptr<ViewSettings> Item(const platform::runtime::Variant& Index) const;
-    /// Reads "reports.xml". A missing or empty file gives no templates. A file that is not a
-    /// report-definition file gives no templates and no error: it is copied aside to
-    /// "reports.xml.bak" and the failure is logged, so that a later `Save` cannot lose it.
+    /// Reads "reports.xml" and lends the run's folders to the template that holds their loan
+    /// (a failure to load that template is logged). A missing or empty file gives no templates. A
+    /// file that is not a report-definition file gives no templates and no error: it is copied
+    /// aside to "reports.xml.bak" and the failure is logged, so that a later `Save` cannot lose it.
     /// Other failures are logged and raised.
     void Load();
     /// The owning window, or null.
@@ -75,6 +77,10 @@ public:
     /// The collection as its parent link.
     common::IChild& AsIChild() { return *this; }
 
+    /// The run's loan of folders (see cLentFolders): each Load lends them to the template
+    /// that holds the loan, and each Save notes where that template went. Null: none.
+    void SetLentFolders(std::shared_ptr<cLentFolders> oLent) { m_oLent = std::move(oLent); }
+
     /// The path of the report-definition file: the data folder + "reports.xml".
     static std::string FilePath();
 
@@ -89,6 +95,7 @@ private:
     // The last Load stopped before the end of the file (the memory ran out, say): the
     // collection lacks templates the file holds, so no save may replace the file.
     bool m_bLoadedPart = false;
+    std::shared_ptr<cLentFolders> m_oLent;
 };
 
 } // namespace views

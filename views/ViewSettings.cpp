@@ -107,6 +107,7 @@ void ViewSettings::SetFolders(std::shared_ptr<engine::FolderDataList> colFolders
         EnsureLoaded();
         m_colFolders =
             colFolders ? std::move(colFolders) : std::make_shared<engine::FolderDataList>();
+        m_colOwnFolders.reset();
     });
 }
 
@@ -115,6 +116,26 @@ void ViewSettings::SetPickedFolders(std::shared_ptr<engine::FolderDataList> colF
     SetFolders(std::move(colFolders));
     m_bFoldersPicked = true;
     m_oUnseen.DropGoneFolders();
+}
+
+void ViewSettings::LendFolders(std::shared_ptr<engine::FolderDataList> colFolders)
+{
+    common::Rethrowing(kModule, "LendFolders", [&] {
+        EnsureLoaded();
+        if (!m_colOwnFolders)
+            m_colOwnFolders =
+                m_colFolders ? m_colFolders : std::make_shared<engine::FolderDataList>();
+        m_colFolders =
+            colFolders ? std::move(colFolders) : std::make_shared<engine::FolderDataList>();
+    });
+}
+
+void ViewSettings::ReturnLentFolders()
+{
+    if (!m_colOwnFolders)
+        return;
+    m_colFolders = std::move(m_colOwnFolders);
+    m_colOwnFolders.reset();
 }
 
 void ViewSettings::CreateNew(const std::string& sName)
@@ -346,6 +367,7 @@ void ViewSettings::Init()
 {
     common::Rethrowing(kModule, "Init", [&] {
         m_colFolders = std::make_shared<engine::FolderDataList>();
+        m_colOwnFolders.reset();
         for (std::size_t i = 0; i < 3; ++i) {
             m_aGroupBy[i] = std::make_unique<GroupBy>();
             m_aSortBy[i] = std::make_unique<SortBy>();

@@ -73,8 +73,9 @@ public:
 
     /// The view's own folder collection, not a copy (loads; raises).
     std::shared_ptr<engine::FolderDataList> Folders();
-    /// Null puts a new empty collection in place; otherwise the collection itself becomes the
-    /// view's (loads; raises).
+    /// The person's pick of folders (the folder picker confirmed, or the folder selection
+    /// cancelled): null puts a new empty collection in place; otherwise the collection itself
+    /// becomes the view's. Ends a loan of folders: the saves write the pick (loads; raises).
     void SetFolders(std::shared_ptr<engine::FolderDataList> colFolders);
     /// The person's confirmed choice of folders (a folder picker's OK; null for Cancel Folder
     /// Selection, a pick of no folders): as SetFolders, and from now on the view's saves
@@ -84,6 +85,15 @@ public:
     void SetPickedFolders(std::shared_ptr<engine::FolderDataList> colFolders);
     /// True once the person has picked this view's folders in this run (see SetPickedFolders).
     bool FoldersPicked() const { return m_bFoldersPicked; }
+    /// Lends the view folders for this run: `Folders` gives them (the reads and windows use
+    /// them), while every save writes the template's own folders as read. Only the person's
+    /// pick (`SetFolders`) ends the loan (loads; raises).
+    void LendFolders(std::shared_ptr<engine::FolderDataList> colFolders);
+    /// True while the view reads folders lent to it.
+    bool FoldersLent() const { return m_colOwnFolders != nullptr; }
+    /// Ends a loan without a pick: the view reads its own folders again (a template copied
+    /// from a lent one gets the folders of its own).
+    void ReturnLentFolders();
     /// Makes a complete new view with the default columns.
     void CreateNew(const std::string& sName);
     /// True when every setting is held in memory.
@@ -185,6 +195,8 @@ private:
     std::shared_ptr<engine::FolderDataList> m_colFolders;
     // The person picked the folders in this run: set by SetPickedFolders alone.
     bool m_bFoldersPicked = false;
+    // While folders are lent to the view (m_colFolders): its own, which the saves write.
+    std::shared_ptr<engine::FolderDataList> m_colOwnFolders;
     bool m_bDisplayFunctionName = false;
     bool m_bDisplayResultsOnly = false;
     bool m_bDontShowTime = false;

@@ -43,6 +43,10 @@ void ViewSettings::Copy(ViewSettings& oSource)
             m_oXmlNode = oSource.XmlNode();
             m_lFileVersion = oSource.m_lFileVersion;
             m_colFolders = CopyFolderDataCollection(*oSource.Folders());
+            // A dialog's working copy, written back, keeps the loan and the own folders.
+            m_colOwnFolders = oSource.m_colOwnFolders
+                                  ? CopyFolderDataCollection(*oSource.m_colOwnFolders)
+                                  : nullptr;
             // What the source's run could not show (known once the source is loaded) goes
             // with the copy: a dialog's copy written back, or a template copied in the
             // manager, keeps it.

@@ -303,7 +303,9 @@ px::Node ViewSettings::Update(px::Document& oDoc, XmlHandler& oHandler, px::Node
         WriteActions(oHandler, oElement);
 
         px::Node oFolders = oHandler.AddElement(oElement, "Folders", {});
-        for (const auto& oData : *m_colFolders) {
+        // Folders lent for the run are never written: the template keeps its own.
+        const auto& colWritten = m_colOwnFolders ? m_colOwnFolders : m_colFolders;
+        for (const auto& oData : *colWritten) {
             px::Node oFolder = oHandler.AddElement(oFolders, "Folder", {});
             if (!oData)
                 continue;

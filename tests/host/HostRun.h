@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -14,6 +16,19 @@ struct RunResult
     int exitCode = -1;
     std::string output;
 };
+
+/// The bytes of a file; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& oFile)
+{
+    std::ifstream oIn(oFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>()};
+}
+
+/// Writes the bytes of sText as the whole file.
+inline void WriteAll(const std::filesystem::path& oFile, const std::string& sText)
+{
+    std::ofstream(oFile, std::ios::binary) << sText;
+}
 
 /// Runs a shell command line and collects its output (stdout and stderr).
 inline RunResult RunShell(const std::string& sCommand)

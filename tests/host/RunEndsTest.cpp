@@ -512,7 +512,7 @@ Seen RunEndsTest::RunCase(Work eWork, End eEnd, int nCase)
     case End::Kill:
         seen.bKilled = true;
         // Killed in the middle of the save the work makes (the editor's OK, the report file),
-        // or, after --folder, once the template manager's OK wrote the run's folders.
+        // or, after --folder, once the template manager's OK saved the templates.
         if (eWork != Work::Folder)
             sEnv = "TV_TEST_HOLD_COMMIT=" +
                    (eWork == Work::Auto ? ReportName() + ".csv" : std::string("reports.xml"));
@@ -608,11 +608,10 @@ TEST_F(RunEndsTest, EveryEndKeepsWhatWasSavedUndoesTheRunsOwnAndSaysWhatHappened
         EXPECT_TRUE(s.vLeftovers.empty())
             << (s.vLeftovers.empty() ? "" : s.vLeftovers.front()) << "\n"
             << sAll;
-        // The run puts the template's own folders back itself; only after kill -9 is that
-        // left to the next start, which says so.
+        // The run's folders never reach the file: no end, kill -9 included, leaves the next
+        // start anything to put back.
         if (eWork == Work::Folder) {
-            EXPECT_EQ(s.sNext.find("has its own folders again") != std::string::npos, s.bKilled)
-                << sAll;
+            EXPECT_EQ(s.sNext.find("has its own folders again"), std::string::npos) << sAll;
         }
         if (eWork != Work::Auto)
             continue;
@@ -1059,19 +1058,6 @@ TEST_F(RunEndsTest, ASignalDuringTheWaitForPrintsCutsThemOffSaysWhichAndEndsThei
 
 namespace {
 
-// Waits until the output holds sWhat n times, or the process ended; false when it did not.
-bool WaitForCount(HostProcess& oHost, const std::string& sWhat, int n)
-{
-    for (auto tEnd = std::chrono::steady_clock::now() + 120s;
-         std::chrono::steady_clock::now() < tEnd; std::this_thread::sleep_for(20ms)) {
-        if (Count(oHost.Output(), sWhat) >= n)
-            return true;
-        if (oHost.Ended())
-            return Count(oHost.Output(), sWhat) >= n;
-    }
-    return false;
-}
-
 // Waits for the end of the process within a bound (far above any step's own wait); kills it
 // and answers -1 when it did not end.
 int WaitBounded(HostProcess& oHost, std::chrono::seconds bound)
@@ -1087,17 +1073,19 @@ int WaitBounded(HostProcess& oHost, std::chrono::seconds bound)
 
 enum class FolderWork
 {
-    PickerCancelled, // the report window's folder picker, cancelled, then exit saves the view
-    PickerTaken,     // the picker, other folders ticked and taken with OK, then exit
-    PickerEof,       // the view saved, the picker opened again and the input ends in it
-    Manager,         // the template manager's OK, which saves the templates
-    Rename,          // the template renamed in the editor, whose OK saves the templates
-    RenameAndNew,    // renamed, and a new template made under the old name, then exit
-    Delete,          // the template deleted in the manager, then exit saves without it
-    TwoRenames,      // it and another template renamed in one manager session, then exit
-    RenameAndAdd,    // renamed, and another template added, then exit
-    Copy,            // copied under a new name, then exit
-    EditorPicker,    // another template's folders picked in the template editor, then exit
+    PickerCancelled,    // the report window's folder picker, cancelled, then exit saves the view
+    PickerTaken,        // the picker, other folders ticked and taken with OK, then exit
+    PickerEof,          // the view saved, the picker opened again and the input ends in it
+    Manager,            // the template manager's OK, which saves the templates
+    Rename,             // the template renamed in the editor, whose OK saves the templates
+    RenameAndNew,       // renamed, and a new template made under the old name, then exit
+    Delete,             // the template deleted in the manager, then exit saves without it
+    TwoRenames,         // it and another template renamed in one manager session, then exit
+    RenameAndAdd,       // renamed, and another template added, then exit
+    Copy,               // copied under a new name, then exit
+    EditorPicker,       // another template's folders picked in the template editor, then exit
+    NewGivenRunFolders, // a new template given the run's folders in the editor's picker
+    CancelSelection,    // Cancel Folder Selection (a pick of no folders), then exit
 };
 
 enum class FolderEnd
@@ -1105,9 +1093,7 @@ enum class FolderEnd
     Quit,
     Sigint,
     Kill,
-    SignalInPutBack,       // SIGINT while the clean end's put-back saves
-    SecondSignalInPutBack, // and SIGTERM while the signal's own put-back saves
-    SignalInWorkSave,      // SIGINT while the save of the work waits to be put into place
+    SignalInWorkSave, // SIGINT while the save of the work waits to be put into place
 };
 
 } // namespace
@@ -1148,6 +1134,11 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         case FolderWork::Copy:
             return std::string("templates\nselect fg ") + kTemplate +
                    "\nclick cmdCopy\nset txtNew Copied\nclick cmdOK\nclick cmdClose\nexit\n";
+        case FolderWork::NewGivenRunFolders:
+            return "templates\nclick cmdNew\nset txtNew Z\nclick cmdFolder\nfolder "
+                   "Archiv/Aufgaben\nclick cmdOK\nclick cmdClose\n";
+        case FolderWork::CancelSelection:
+            return "remove_folder\nexit\n";
         }
         return {};
     };
@@ -1159,15 +1150,11 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         {FolderWork::PickerTaken, FolderEnd::Sigint},
         {FolderWork::PickerTaken, FolderEnd::Kill},
         {FolderWork::PickerEof, FolderEnd::Quit},
-        {FolderWork::Manager, FolderEnd::SignalInPutBack},
-        {FolderWork::Manager, FolderEnd::SecondSignalInPutBack},
         {FolderWork::Manager, FolderEnd::SignalInWorkSave},
         {FolderWork::Rename, FolderEnd::SignalInWorkSave},
         {FolderWork::Rename, FolderEnd::Quit},
         {FolderWork::Rename, FolderEnd::Sigint},
         {FolderWork::Rename, FolderEnd::Kill},
-        {FolderWork::Rename, FolderEnd::SignalInPutBack},
-        {FolderWork::Rename, FolderEnd::SecondSignalInPutBack},
         {FolderWork::RenameAndNew, FolderEnd::Quit},
         {FolderWork::RenameAndNew, FolderEnd::Sigint},
         {FolderWork::RenameAndNew, FolderEnd::Kill},
@@ -1181,18 +1168,27 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         {FolderWork::Copy, FolderEnd::Kill},
         {FolderWork::EditorPicker, FolderEnd::Quit},
         {FolderWork::EditorPicker, FolderEnd::Kill},
+        {FolderWork::NewGivenRunFolders, FolderEnd::Quit},
+        {FolderWork::NewGivenRunFolders, FolderEnd::Sigint},
+        {FolderWork::NewGivenRunFolders, FolderEnd::Kill},
+        {FolderWork::CancelSelection, FolderEnd::Quit},
+        {FolderWork::CancelSelection, FolderEnd::Kill},
     };
     const auto NameOf = [](FolderWork eWork, FolderEnd eEnd) {
-        constexpr const char* aWorks[] = {
-            "picker cancelled",    "picker taken", "eof in picker", "manager",        "rename",
-            "rename and new",      "delete",       "two renames",   "rename and add", "copy",
-            "picker of the editor"};
-        constexpr const char* aEnds[] = {"quit",
-                                         "SIGINT",
-                                         "kill -9",
-                                         "signal in put-back",
-                                         "second signal in put-back",
-                                         "signal in the work's save"};
+        constexpr const char* aWorks[] = {"picker cancelled",
+                                          "picker taken",
+                                          "eof in picker",
+                                          "manager",
+                                          "rename",
+                                          "rename and new",
+                                          "delete",
+                                          "two renames",
+                                          "rename and add",
+                                          "copy",
+                                          "picker of the editor",
+                                          "new template given the run's folders",
+                                          "cancel folder selection"};
+        constexpr const char* aEnds[] = {"quit", "SIGINT", "kill -9", "signal in the work's save"};
         return std::string(aWorks[static_cast<int>(eWork)]) + " / " + aEnds[static_cast<int>(eEnd)];
     };
 
@@ -1206,9 +1202,6 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         std::string sReports;
         std::string sExpected;
         std::vector<std::string> vLeftovers;
-        bool bPutBackByNext = false; // the next start must say it put the folders back
-        bool bNothingToPutBack = false;
-        bool bSaysDeletedAtNext = false; // the next start says the template was deleted
     };
     const auto RunFolderCase = [&](FolderWork eWork, FolderEnd eEnd, int nCase) {
         FolderSeen seen;
@@ -1227,9 +1220,7 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
 
         const fs::path oCase = oRoot / ("fcase-" + std::to_string(nCase));
         fs::copy(oPlain, oCase, fs::copy_options::recursive);
-        const bool bHold = eEnd == FolderEnd::SignalInPutBack ||
-                           eEnd == FolderEnd::SecondSignalInPutBack ||
-                           eEnd == FolderEnd::SignalInWorkSave;
+        const bool bHold = eEnd == FolderEnd::SignalInWorkSave;
         HostProcess oHost(oCase, oCase / "output.txt",
                           sArgs + " " + FolderArgument() + " --interactive",
                           bHold ? "TV_TEST_HOLD_COMMIT=reports.xml" : "");
@@ -1254,26 +1245,9 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         } else if (eEnd == FolderEnd::Sigint) {
             seen.nExpectedExit = 130;
             oHost.Signal(SIGINT);
-        } else if (eEnd == FolderEnd::Kill) {
-            oHost.Signal(SIGKILL);
-            seen.bPutBackByNext = eWork != FolderWork::PickerTaken && eWork != FolderWork::Delete;
-            seen.bSaysDeletedAtNext = eWork == FolderWork::Delete;
         } else {
-            // The work's own save was held once; the clean end's put-back is the next.
-            seen.nExpectedExit = 130;
-            const int nBefore = Count(oHost.Output(), kHolding);
-            oHost.Type("quit\n");
-            EXPECT_TRUE(WaitForCount(oHost, kHolding, nBefore + 1)) << oHost.Output();
-            oHost.Signal(SIGINT);
-            if (eEnd == FolderEnd::SecondSignalInPutBack) {
-                // The signal's end puts the folders back itself: cut short in that save, it
-                // leaves the note to the next start.
-                EXPECT_TRUE(WaitForCount(oHost, kHolding, nBefore + 2)) << oHost.Output();
-                oHost.Signal(SIGTERM);
-                seen.bPutBackByNext = true;
-            }
+            oHost.Signal(SIGKILL);
         }
-        seen.bNothingToPutBack = eWork == FolderWork::PickerTaken || eWork == FolderWork::Delete;
         seen.nExit = WaitBounded(oHost, 150s);
         if (eEnd == FolderEnd::Kill)
             seen.nExit = seen.nExpectedExit = 128 + SIGKILL;
@@ -1303,23 +1277,12 @@ TEST_F(RunEndsTest, TheRunsFoldersGoWithTheRunWhateverThePickerTheTemplatesNameO
         EXPECT_TRUE(s.vLeftovers.empty())
             << (s.vLeftovers.empty() ? "" : s.vLeftovers.front()) << "\n"
             << sAll;
-        EXPECT_EQ(s.sNext.find("has its own folders again") != std::string::npos, s.bPutBackByNext)
-            << sAll;
-        if (s.bNothingToPutBack) {
-            EXPECT_EQ(s.sOutput.find("could not get its own folders back"), std::string::npos)
-                << sAll;
-        }
-        // A deleted template is said once, by whoever ends the run, and never again.
-        const std::string sDeleted =
-            std::string("\"") + kTemplate + "\" was deleted during the run";
-        EXPECT_EQ(s.sNext.find(sDeleted) != std::string::npos, s.bSaysDeletedAtNext) << sAll;
-        if (s.sName.rfind("delete /", 0) == 0 && !s.bSaysDeletedAtNext) {
-            EXPECT_NE(s.sOutput.find(sDeleted), std::string::npos) << sAll;
-        }
+        // The file never held the run's folders: the next start has nothing to put back.
+        EXPECT_EQ(s.sNext.find("own folders"), std::string::npos) << sAll;
     }
 }
 
-TEST_F(RunEndsTest, ASecondHostOnTheSameSettingsLeavesTheRunningHostsFoldersToIt)
+TEST_F(RunEndsTest, ASecondHostOnTheSameSettingsNeverSeesTheRunningHostsFolders)
 {
     MakePlain();
     // The reference: a clean run of the same work without --folder.
@@ -1349,7 +1312,12 @@ TEST_F(RunEndsTest, ASecondHostOnTheSameSettingsLeavesTheRunningHostsFoldersToIt
                 << oFirst.Output();
         }
         const std::string sDuring = ReadAll(Reports(oCase));
-        // The second host: it neither puts back nor notes folders of its own meanwhile.
+        // The run's folders never reached the file: it is what a run without them leaves.
+        EXPECT_EQ(
+            Difference(sDuring, bOkFirst ? ReadAll(Reports(oReference)) : ReadAll(Reports(oPlain))),
+            "")
+            << oFirst.Output();
+        // The second host has nothing to put back or keep out.
         WriteAll(oCase / "second.txt", "quit\n");
         const auto rSecond = host_test::RunTallyman(
             oCase, "--lang en --profile '" + oOtherProfile.string() + "' --answers '" +
@@ -1358,27 +1326,24 @@ TEST_F(RunEndsTest, ASecondHostOnTheSameSettingsLeavesTheRunningHostsFoldersToIt
         EXPECT_EQ(rSecond.output.find("has its own folders again"), std::string::npos)
             << rSecond.output;
         EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sDuring), "") << rSecond.output;
-        const auto rRefused = host_test::RunTallyman(
+        // Its own --folder meanwhile is its run's alone, as the first's is.
+        const auto rLent = host_test::RunTallyman(
             oCase, "--lang de --profile '" + oOtherProfile.string() + "' --template '" + kTemplate +
                        "' --folder 'Archiv/Kalender' --answers '" +
                        (oCase / "second.txt").string() + "'");
-        EXPECT_EQ(rRefused.exitCode, 1) << rRefused.output;
-        EXPECT_NE(
-            Unwrapped(rRefused.output).find("--folder wurde nicht angewandt: Ein anderer Lauf"),
-            std::string::npos)
-            << rRefused.output;
-        EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sDuring), "") << rRefused.output;
+        EXPECT_EQ(rLent.exitCode, 0) << rLent.output;
+        EXPECT_EQ(Difference(ReadAll(Reports(oCase)), sDuring), "") << rLent.output;
         if (!bOkFirst) {
             ASSERT_TRUE(oFirst.Type(WorkOf(Work::Folder)) && oFirst.WaitForNextPrompt())
                 << oFirst.Output();
         }
-        // The first host is killed: the next start puts its template's folders back.
+        // The first host is killed: the file is what a run without --folder leaves, and the
+        // next start has nothing to put back.
         oFirst.Signal(SIGKILL);
         oFirst.Wait();
         HostProcess oNext(oCase, oCase / "next.txt", "--lang en --interactive");
         EXPECT_TRUE(oNext.WaitForPrompt(0)) << oNext.Output();
-        EXPECT_NE(oNext.Output().find("has its own folders again"), std::string::npos)
-            << oNext.Output();
+        EXPECT_EQ(oNext.Output().find("own folders"), std::string::npos) << oNext.Output();
         EXPECT_EQ(Difference(ReadAll(Reports(oCase)), ReadAll(Reports(oReference))), "")
             << oNext.Output();
         EXPECT_TRUE(Leftovers(oCase).empty());
@@ -1467,8 +1432,8 @@ TEST_F(RunEndsTest, TwoHostsOnOneSettingsFolderDoNotUndoEachOthersFolders)
                 sFirstSaid = Unwrapped(oFirst.Output());
                 EXPECT_EQ(FoldersOfTemplate(ReadAll(Reports(oCase)), "(Standard)"), sPicked)
                     << sFirstSaid;
-                EXPECT_NE(sFirstSaid.find(bGerman ? "\"(Standard)\" behält die Ordner"
-                                                  : "\"(Standard)\" keeps the folders"),
+                // Nothing was put back, so there is nothing to say.
+                EXPECT_EQ(sFirstSaid.find(bGerman ? "behält die Ordner" : "keeps the folders"),
                           std::string::npos)
                     << sFirstSaid;
             } else {
@@ -1477,7 +1442,8 @@ TEST_F(RunEndsTest, TwoHostsOnOneSettingsFolderDoNotUndoEachOthersFolders)
                                        FolderArgument() + " --interactive");
                 ASSERT_TRUE(oFirst.Type(WorkOf(Work::Folder)) && oFirst.WaitForNextPrompt())
                     << oFirst.Output();
-                ASSERT_NE(FoldersOfTemplate(ReadAll(Reports(oCase)), kTemplate),
+                // The manager's OK saved the templates without the run's folders.
+                ASSERT_EQ(FoldersOfTemplate(ReadAll(Reports(oCase)), kTemplate),
                           FoldersOfTemplate(sPlain, kTemplate));
                 HostProcess oSecond(oCase, oCase / "second.txt",
                                     sLangArg + sOther + " --interactive");
@@ -1495,12 +1461,8 @@ TEST_F(RunEndsTest, TwoHostsOnOneSettingsFolderDoNotUndoEachOthersFolders)
                 const std::string sNow = ReadAll(Reports(oCase));
                 EXPECT_EQ(FoldersOfTemplate(sNow, kTemplate), FoldersOfTemplate(sPlain, kTemplate))
                     << sSecondSaid;
-                EXPECT_NE(sSecondSaid.find(bGerman ? "übernimmt sie nicht in die Vorlage"
-                                                   : "keeps them out of the template"),
-                          std::string::npos)
-                    << sSecondSaid;
-                EXPECT_NE(sSecondSaid.find(bGerman ? "hat wieder ihre eigenen Ordner"
-                                                   : "has its own folders again"),
+                // The second host had nothing to keep out or give back.
+                EXPECT_EQ(sSecondSaid.find(bGerman ? "eigenen Ordner" : "own folders"),
                           std::string::npos)
                     << sSecondSaid;
             }
