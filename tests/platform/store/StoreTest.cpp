@@ -1104,6 +1104,125 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
     }
 }
 
+// Another program that changes one kept copy in the item rows, whichever of the sixteen it
+// is, leaves the copies marked: the next open writes them anew from `props`, and a read of
+// the property gives what the item holds (a changed copy of the creation time would show,
+// filter and sort a wrong "Created").
+TEST_F(StoreTest, AKeptCopyChangedByAnotherProgramIsWrittenAnewWhicheverItIs)
+{
+    enum class Change
+    {
+        Text,
+        Time,
+        Number,
+        Flag
+    };
+    struct Kept
+    {
+        const char* name;
+        std::string_view propertySet; // empty: a tagged property
+        std::uint32_t id;             // its LID, or its tag
+        Change change;
+    };
+    // Every property the items keep a copy of.
+    const Kept kept[] = {
+        {"subject", {}, props::PR_SUBJECT, Change::Text},
+        {"start", PSETID_Appointment, props::LID_AppointmentStart, Change::Time},
+        {"end", PSETID_Appointment, props::LID_AppointmentEnd, Change::Time},
+        {"duration", PSETID_Appointment, props::LID_AppointmentDuration, Change::Number},
+        {"recurring", PSETID_Appointment, props::LID_Recurring, Change::Flag},
+        {"all day", PSETID_Appointment, props::LID_AllDayEvent, Change::Flag},
+        {"clip start", PSETID_Appointment, props::LID_ClipStart, Change::Time},
+        {"clip end", PSETID_Appointment, props::LID_ClipEnd, Change::Time},
+        {"common start", PSETID_Common, props::LID_CommonStart, Change::Time},
+        {"common end", PSETID_Common, props::LID_CommonEnd, Change::Time},
+        {"task start", PSETID_Task, props::LID_TaskStartDate, Change::Time},
+        {"task due", PSETID_Task, props::LID_TaskDueDate, Change::Time},
+        {"journal start", PSETID_Log, props::LID_LogStart, Change::Time},
+        {"journal end", PSETID_Log, props::LID_LogEnd, Change::Time},
+        {"delivery time", {}, props::PR_MESSAGE_DELIVERY_TIME, Change::Time},
+        {"creation time", {}, props::PR_CREATION_TIME, Change::Time},
+    };
+    constexpr int kKept = static_cast<int>(std::size(kept));
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.name);
+        const auto file = Dir() / (std::string(k.name) + ".db");
+        std::string folder;
+        std::vector<PropTag> tags;
+        {
+            auto store = Store::Create(file, "K", StoreKind::UnicodePersonal);
+            StoreBuilder b(*store);
+            folder = b.Folder("Kalender", ItemType::Appointment).entryId;
+            for (const Kept& each : kept) {
+                const std::uint16_t type = each.change == Change::Text     ? PT_STRING8
+                                           : each.change == Change::Time   ? PT_SYSTIME
+                                           : each.change == Change::Number ? PT_LONG
+                                                                           : PT_BOOLEAN;
+                tags.push_back(
+                    each.propertySet.empty()
+                        ? static_cast<PropTag>(each.id)
+                        : b.NamedTag(NamedProperty::Lid(each.propertySet, each.id), type));
+            }
+            for (int n = 0; n < 3; ++n) {
+                auto item = b.Item(folder, "IPM.Appointment");
+                for (std::size_t t = 0; t < tags.size(); ++t) {
+                    const std::int64_t at =
+                        1709280000 + n * 86400 + static_cast<std::int64_t>(t) * 60;
+                    switch (kept[t].change) {
+                    case Change::Text:
+                        item.Set(tags[t], PropValue{"Eintrag " + std::to_string(n)});
+                        break;
+                    case Change::Time:
+                        item.Set(tags[t], PropValue{SysTime{at}});
+                        break;
+                    case Change::Number:
+                        item.Set(tags[t], PropValue{static_cast<std::int32_t>(30 + n)});
+                        break;
+                    case Change::Flag:
+                        item.Set(tags[t], PropValue{n % 2 == 0});
+                        break;
+                    }
+                }
+            }
+        }
+        const PropTag tag = tags[static_cast<std::size_t>(&k - kept)];
+        // Each property has its own column; the file says which.
+        ASSERT_EQ(Scalar(file, "SELECT COUNT(DISTINCT slot) FROM hot_tags"), kKept);
+        const std::int64_t slot =
+            Scalar(file, "SELECT slot FROM hot_tags WHERE tag = " + std::to_string(tag));
+        ASSERT_GE(slot, 0);
+        const std::string column = "h" + std::to_string(slot);
+        const std::string changed = k.change == Change::Text     ? column + " || ' (geändert)'"
+                                    : k.change == Change::Time   ? column + " + 86400"
+                                    : k.change == Change::Number ? column + " + 15"
+                                                                 : "1 - " + column;
+        Exec(file, "UPDATE items SET " + column + " = " + changed);
+        ASSERT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i WHERE " + column +
+                                   " IS NOT (SELECT value FROM props p WHERE p.item_id = i.id AND "
+                                   "p.tag = " +
+                                   std::to_string(tag) + ")"),
+                  3)
+            << "the change reached every item";
+
+        {
+            const auto opened = Store::Open(file);
+            const PropTag columns[] = {tag};
+            const auto rows = opened->ReadTable(folder, columns);
+            ASSERT_EQ(rows.size(), 3u);
+            for (const auto& row : rows)
+                EXPECT_EQ(row.values[0], opened->GetItemProperty(row.item.entryId, tag));
+        }
+        // Every copy of every item agrees with `props` again.
+        for (int c = 0; c < kKept; ++c)
+            EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i WHERE h" + std::to_string(c) +
+                                       " IS NOT (SELECT value FROM props p WHERE p.item_id = "
+                                       "i.id AND p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
+                                       std::to_string(c) + "))"),
+                      0)
+                << "h" << c;
+    }
+}
+
 // A folder's series read at once are each series' own pattern with its exceptions (none,
 // deleted, moved), and only the folder's.
 TEST_F(StoreTest, FolderRecurrencesAreEachSeriesOwnPattern)
