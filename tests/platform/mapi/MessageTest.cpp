@@ -83,6 +83,65 @@ TEST_F(MessageTest, SentMailLandsInTheSentItemsFolderMarkedSent)
     EXPECT_TRUE(sent->Item(1)->Fields(PR_CLIENT_SUBMIT_TIME).IsDate());
 }
 
+// A mail that cannot be sent stays where it lies, and says why in the language of the
+// regional settings: the reason reaches the person who asked for it to be sent.
+TEST_F(MessageTest, AMailThatCannotBeSentSaysWhyInTheLanguageOfTheRegionalSettings)
+{
+    const std::string archiveFolder =
+        st::StoreBuilder(Archive()).Folder("Post", st::ItemType::Mail).entryId;
+    struct Case
+    {
+        const char* what;
+        bool archive;          // in a store without a sent items folder
+        const char* recipient; // none: no recipient
+        bool resolve;
+        std::int32_t number;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"no recipient", false, nullptr, false, -2147219963, "The message has no recipients.",
+         "Die Nachricht hat keine Empfänger."},
+        {"a recipient not resolved", false, "Jörg Müller", false, -2147219963,
+         "The recipient \"Jörg Müller\" is not resolved.",
+         "Der Empfänger „Jörg Müller“ ist nicht aufgelöst."},
+        {"no sent items folder", true, "vertrieb@kestrova.de", true, -2147221233,
+         "The store has no Sent Items folder.",
+         "Der Speicher hat keinen Ordner „Gesendete Elemente“."},
+    };
+    for (const auto& c : cases) {
+        for (const char* locale : {"en-US", "de-DE"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + locale);
+            platform::locale::SetCurrent(locale);
+            auto session = LoggedOnSession();
+            auto folder = c.archive ? session->GetFolderFromID(archiveFolder, Archive().EntryId())
+                                    : session->GetDefaultFolder(olFolderDrafts);
+            auto mail = folder->GetItems()->Add();
+            mail->SetSubject("Bericht");
+            if (c.recipient) {
+                auto recipient = mail->GetRecipients()->Add(c.recipient);
+                if (c.resolve) {
+                    ASSERT_TRUE(recipient->Resolve());
+                }
+            }
+            mail->Save();
+            std::optional<rt::Error> raised;
+            try {
+                mail->Send();
+            } catch (const rt::Error& e) {
+                raised = e;
+            }
+            ASSERT_TRUE(raised);
+            EXPECT_EQ(raised->Number(), c.number);
+            EXPECT_EQ(raised->Description(), std::string(locale) == "de-DE" ? c.german : c.english);
+            EXPECT_FALSE(mail->Sent());
+            EXPECT_EQ(folder->GetItems()->Count(), 1);
+            mail->Delete();
+        }
+    }
+    platform::locale::SetCurrent("de-DE");
+}
+
 TEST_F(MessageTest, RecipientsThatAreNoAddressesDoNotResolve)
 {
     auto mail = LoggedOnSession()->GetDefaultFolder(olFolderDrafts)->GetItems()->Add();
