@@ -964,6 +964,28 @@ std::vector<std::pair<std::int64_t, std::string>> RowsOf(const std::filesystem::
     return rows;
 }
 
+// The properties the items keep copies of: the subject; the appointment's start, end,
+// duration, recurring and all-day flags, first and last day of its series; the common start
+// and end; the task's start and due date; the journal entry's start and end; the delivery and
+// the creation time.
+constexpr std::size_t kKeptCopies = 16;
+
+// The columns ("h<slot>") of a store file in which some item keeps a copy that is not what
+// `props` holds for it (a slot the file names no property for keeps none).
+std::vector<std::string> CopiesDisagreeing(const std::filesystem::path& file)
+{
+    std::vector<std::string> columns;
+    for (std::size_t c = 0; c < kKeptCopies; ++c) {
+        const std::string column = "h" + std::to_string(c);
+        if (Scalar(file, "SELECT COUNT(*) FROM items i WHERE " + column +
+                             " IS NOT (SELECT value FROM props p WHERE p.item_id = i.id AND "
+                             "p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
+                             std::to_string(c) + "))") != 0)
+            columns.push_back(column);
+    }
+    return columns;
+}
+
 // The items keep copies of the properties every read asks for, and indexes on them, to save
 // work; another program can change the copies, the slots they stand in, the triggers that
 // keep them or the indexes' definitions while `props` stays whole. Opening checks them and
@@ -1091,12 +1113,7 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
         }
         check("opened", file);
         // Written anew: every copy agrees with `props`, and the triggers keep them again.
-        EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i JOIN hot_tags t WHERE (SELECT "
-                               "value FROM props p WHERE p.item_id = i.id AND p.tag = t.tag) IS "
-                               "NOT (SELECT CASE t.slot WHEN 0 THEN h0 WHEN 1 THEN h1 WHEN 2 "
-                               "THEN h2 WHEN 4 THEN h4 ELSE (SELECT value FROM props p WHERE "
-                               "p.item_id = i.id AND p.tag = t.tag) END)"),
-                  0);
+        EXPECT_EQ(CopiesDisagreeing(file), std::vector<std::string>{});
         Exec(file, "UPDATE props SET value = 'Später' WHERE tag = " + subject +
                        " AND item_id = (SELECT MIN(id) FROM items WHERE folder_id = " + folderRow +
                        ")");
@@ -1143,7 +1160,7 @@ TEST_F(StoreTest, AKeptCopyChangedByAnotherProgramIsWrittenAnewWhicheverItIs)
         {"delivery time", {}, props::PR_MESSAGE_DELIVERY_TIME, Change::Time},
         {"creation time", {}, props::PR_CREATION_TIME, Change::Time},
     };
-    constexpr int kKept = static_cast<int>(std::size(kept));
+    ASSERT_EQ(std::size(kept), kKeptCopies);
     for (const Kept& k : kept) {
         SCOPED_TRACE(k.name);
         const auto file = Dir() / (std::string(k.name) + ".db");
@@ -1187,7 +1204,8 @@ TEST_F(StoreTest, AKeptCopyChangedByAnotherProgramIsWrittenAnewWhicheverItIs)
         }
         const PropTag tag = tags[static_cast<std::size_t>(&k - kept)];
         // Each property has its own column; the file says which.
-        ASSERT_EQ(Scalar(file, "SELECT COUNT(DISTINCT slot) FROM hot_tags"), kKept);
+        ASSERT_EQ(Scalar(file, "SELECT COUNT(DISTINCT slot) FROM hot_tags"),
+                  static_cast<std::int64_t>(kKeptCopies));
         const std::int64_t slot =
             Scalar(file, "SELECT slot FROM hot_tags WHERE tag = " + std::to_string(tag));
         ASSERT_GE(slot, 0);
@@ -1213,13 +1231,7 @@ TEST_F(StoreTest, AKeptCopyChangedByAnotherProgramIsWrittenAnewWhicheverItIs)
                 EXPECT_EQ(row.values[0], opened->GetItemProperty(row.item.entryId, tag));
         }
         // Every copy of every item agrees with `props` again.
-        for (int c = 0; c < kKept; ++c)
-            EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i WHERE h" + std::to_string(c) +
-                                       " IS NOT (SELECT value FROM props p WHERE p.item_id = "
-                                       "i.id AND p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
-                                       std::to_string(c) + "))"),
-                      0)
-                << "h" << c;
+        EXPECT_EQ(CopiesDisagreeing(file), std::vector<std::string>{});
     }
 }
 
