@@ -324,9 +324,17 @@ TEST_F(StoreTest, AFailingStoreFileSaysItsCauseByKind)
                   store->ItemCount(store->RootFolder().entryId);
               }),
               StoreFailure::Damaged);
-    // A file with a table gone still opens, whatever its kept counts and reaches cannot be
-    // checked against: its folders are named, and only the reads that need the table fail.
-    for (const char* table : {"items", "recurrence", "exceptions"}) {
+    // A file without the table that says what it is holds no store.
+    {
+        const auto file = Made("without meta.db");
+        Exec(file, "DROP TABLE meta");
+        EXPECT_EQ(FailureOf([&] { Store::Open(file); }), StoreFailure::Damaged);
+    }
+    // A file with a table gone still opens, whatever its kept counts, reaches and copies
+    // cannot be checked against: its folders are named, and only the reads that need the table
+    // fail. Every table the checks on open read is taken away in turn.
+    for (const char* table : {"items", "recurrence", "exceptions", "props", "named_props",
+                              "folder_counts", "hot_tags"}) {
         SCOPED_TRACE(table);
         const auto file = Made((std::string("without ") + table + ".db").c_str());
         Exec(file, std::string("DROP TABLE ") + table);
