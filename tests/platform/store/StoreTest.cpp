@@ -1129,6 +1129,79 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
     }
 }
 
+// Each of the five triggers that keep the copies, dropped in turn by another program, is made
+// again on open: a property another program then changes while the store is open reads as
+// changed at once, and a copy it writes itself is written anew at the next open.
+TEST_F(StoreTest, EachTriggerOfTheCopiesDroppedIsMadeAgainAndKeepsThemWhole)
+{
+    const std::string subject = std::to_string(props::PR_SUBJECT);
+    const auto made = Dir() / "made.db";
+    std::string folder;
+    {
+        auto store = Store::Create(made, "T", StoreKind::UnicodePersonal);
+        StoreBuilder b(*store);
+        folder = b.Folder("Post", ItemType::Mail).entryId;
+        for (int n = 0; n < 3; ++n)
+            b.Mail(folder, "Eintrag " + std::to_string(n));
+    }
+    const std::string folderRow = std::to_string(RowOfEntry(folder));
+    const std::string first = "(SELECT MIN(id) FROM items)";
+    struct Row
+    {
+        const char* trigger;
+        std::string change; // another program's, while the store is open
+        bool seenAtOnce;    // false: the next open writes the copies anew
+    };
+    const Row rows[] = {
+        {"props_hot_insert",
+         "DELETE FROM props WHERE tag = " + subject + " AND item_id = " + first +
+             "; INSERT INTO props(item_id, tag, value) VALUES(" + first + ", " + subject +
+             ", 'Neu')",
+         true},
+        {"props_hot_delete", "DELETE FROM props WHERE tag = " + subject + " AND item_id = " + first,
+         true},
+        {"props_hot_update",
+         "UPDATE props SET value = 'Neu' WHERE tag = " + subject + " AND item_id = " + first, true},
+        {"items_hot_update", "UPDATE items SET h0 = 'Falsch' WHERE id = " + first, false},
+        {"items_hot_insert",
+         "INSERT INTO items(id, entry_id, folder_id, message_class, kind, h0) VALUES(1000, "
+         "'fremd', " +
+             folderRow + ", 'IPM.Note', 0, 'Falsch')",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.trigger);
+        const auto file = Dir() / (std::string(row.trigger) + ".db");
+        std::filesystem::copy_file(made, file);
+        Exec(file, std::string("DROP TRIGGER ") + row.trigger);
+        // What a read of the folder's subjects gives, by `props` alone.
+        const auto byProps = [&] {
+            return RowsOf(file, "SELECT i.id, s.value FROM items i LEFT JOIN props s ON "
+                                "s.item_id = i.id AND s.tag = " +
+                                    subject + " WHERE i.folder_id = " + folderRow +
+                                    " AND i.kind = 0 ORDER BY i.id");
+        };
+        const auto read = [&](const Store& store) {
+            std::vector<std::pair<std::int64_t, std::string>> got;
+            const PropTag columns[] = {props::PR_SUBJECT};
+            for (const auto& r : store.ReadTable(folder, columns)) {
+                const auto* text = r.values[0] ? std::get_if<std::string>(&*r.values[0]) : nullptr;
+                got.emplace_back(RowOfEntry(r.item.entryId), text ? *text : "");
+            }
+            return got;
+        };
+        {
+            const auto store = Store::Open(file);
+            Exec(file, row.change);
+            if (row.seenAtOnce) {
+                EXPECT_EQ(read(*store), byProps()) << "while open";
+            }
+        }
+        EXPECT_EQ(read(*Store::Open(file)), byProps()) << "opened again";
+        EXPECT_EQ(CopiesDisagreeing(file), std::vector<std::string>{});
+    }
+}
+
 // Another program that changes one kept copy in the item rows, whichever of the sixteen it
 // is, leaves the copies marked: the next open writes them anew from `props`, and a read of
 // the property gives what the item holds (a changed copy of the creation time would show,
