@@ -485,7 +485,9 @@ TEST_F(StoreTest, DamagedKeptCountsAreCountedAnewOnOpen)
                  "PRIMARY KEY, items INTEGER); INSERT INTO folder_counts SELECT id, NULL FROM "
                  "folders"},
         {"table gone", "DROP TABLE folder_counts"},
-        {"a trigger gone", "DROP TRIGGER items_count_insert"},
+        {"the insert trigger gone", "DROP TRIGGER items_count_insert"},
+        {"the delete trigger gone", "DROP TRIGGER items_count_delete"},
+        {"the move trigger gone", "DROP TRIGGER items_count_update"},
     };
     for (const auto& [what, sql] : damages) {
         SCOPED_TRACE(what);
@@ -516,11 +518,14 @@ TEST_F(StoreTest, DamagedKeptCountsAreCountedAnewOnOpen)
         EXPECT_EQ(store->ItemCount(folder), 3u);
         EXPECT_EQ(store->ItemCount(other), 1u);
         EXPECT_EQ(store->ItemCount(empty), 0u);
-        // The counts follow the writes after it, as those of an undamaged file do.
+        // The counts follow the writes after it (a new item, one deleted, one moved), as those
+        // of an undamaged file do.
         StoreBuilder(*store).Mail(empty, "5");
         store->DeleteItem(store->Items(folder).at(0).entryId);
+        store->MoveItem(store->Items(other).at(0).entryId, empty);
         EXPECT_EQ(store->ItemCount(folder), 2u);
-        EXPECT_EQ(store->ItemCount(empty), 1u);
+        EXPECT_EQ(store->ItemCount(other), 0u);
+        EXPECT_EQ(store->ItemCount(empty), 2u);
         EXPECT_EQ(Store::Open(file)->ItemCount(folder), 2u);
     }
 }
