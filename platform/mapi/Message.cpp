@@ -548,19 +548,24 @@ std::shared_ptr<Message> Message::Move(const std::shared_ptr<Folder>& folder)
 
 void Message::Send()
 {
+    // Why the mail was not sent reaches the person: in the language of the regional settings.
+    const bool german = detail::German();
     const auto recipients = m_data->Recipients();
     if (recipients.empty())
         runtime::Raise(detail::MAPI_E_NO_RECIPIENTS, "Message.Send",
-                       "The message has no recipients.");
+                       german ? "Die Nachricht hat keine Empfänger."
+                              : "The message has no recipients.");
     for (const auto& r : recipients)
         if (!r.resolved)
             runtime::Raise(detail::MAPI_E_NO_RECIPIENTS, "Message.Send",
-                           "The recipient \"" + r.name + "\" is not resolved.");
+                           german ? "Der Empfänger „" + r.name + "“ ist nicht aufgelöst."
+                                  : "The recipient \"" + r.name + "\" is not resolved.");
     const auto sentFolder = detail::Guard(
         "Message.Send", [&] { return m_data->Store().DefaultFolder(store::FolderRole::SentMail); });
     if (!sentFolder)
         runtime::Raise(detail::MAPI_E_NOT_FOUND, "Message.Send",
-                       "The store has no sent items folder.");
+                       german ? "Der Speicher hat keinen Ordner „Gesendete Elemente“."
+                              : "The store has no Sent Items folder.");
     const auto now = store::SysTime{static_cast<std::int64_t>(std::time(nullptr))};
     m_data->Set(PR_CLIENT_SUBMIT_TIME, PropValue{now});
     m_data->Set(PR_MESSAGE_FLAGS, PropValue{static_cast<std::int32_t>(MSGFLAG_READ)});

@@ -16,6 +16,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace actions::test {
@@ -29,10 +31,12 @@ class ActionSendTest : public ActionFixture
 {
 protected:
     // A mail template file: subject, a plain and a rich-text body holding the placeholder in
-    // another letter case, and a recipient when asked for.
+    // another letter case, and a recipient when asked for (with an address, which resolves it,
+    // unless sAddress is empty).
     std::string WriteTemplate(const std::string& sName, bool bRecipient,
                               const std::string& sBody = "Hallo,\r\nanbei [@KESTROVA Report] "
-                                                         "der Bericht.")
+                                                         "der Bericht.",
+                              const std::string& sAddress = "joerg@kestrova.de")
     {
         mapi::MsgFileContent oContent;
         oContent.properties = {{st::props::PR_SUBJECT, st::PropValue{"Wochenbericht"}},
@@ -40,10 +44,30 @@ protected:
                                {0x1009001E, st::PropValue{"{\\rtf1\\ansi " + sBody + "}"}}};
         if (bRecipient)
             oContent.recipients = {
-                {st::RecipientType::To, "Jörg Müller", "joerg@kestrova.de", true}};
+                {st::RecipientType::To, "Jörg Müller", sAddress, !sAddress.empty()}};
         const auto oPath = Dir() / sName;
         mapi::WriteMsgFile(oPath.string(), oContent);
         return oPath.string();
+    }
+
+    // Runs the send action in a locale and language (English again after): the error it
+    // raised, and how many times the host heard that what was asked for was not done.
+    std::pair<std::optional<platform::runtime::Error>, std::size_t> ExecuteIn(const char* pLocale,
+                                                                              long lLanguage)
+    {
+        platform::locale::SetCurrent(pLocale);
+        common::modLanguage::SetLanguageID(lLanguage);
+        NoticeRecorder oNotices;
+        auto oError = Raised([&] { oAction.GetSendAction()->Execute(); });
+        platform::locale::SetCurrent("en-US");
+        common::modLanguage::SetLanguageID(1033);
+        return {std::move(oError), oNotices.TakeNotDone().size()};
+    }
+
+    // sText with the report's file in place of its "#".
+    static std::string WithFile(std::string sText, const std::string& sFile)
+    {
+        return sText.replace(sText.find('#'), 1, sFile);
     }
 
     std::shared_ptr<mapi::Items> Folder(long lFolder)
@@ -190,23 +214,56 @@ TEST_F(ActionSendTest, AMailTheStoreCannotTakeSaysItWasNotMadeAndWhyInTheRunsLan
                 vHeld.push_back(std::make_unique<st::test::ReadOnlyFile>(oEntry.path()));
         if (vHeld.empty() || !vHeld.back()->Held())
             GTEST_SKIP() << "no file can be made read-only here";
-        platform::locale::SetCurrent(row.pLocale);
-        common::modLanguage::SetLanguageID(row.lLanguage);
-        NoticeRecorder oNotices;
-        const auto oError = Raised([&] { oSend->Execute(); });
-        platform::locale::SetCurrent("en-US");
-        common::modLanguage::SetLanguageID(1033);
+        const auto [oError, nNotDone] = ExecuteIn(row.pLocale, row.lLanguage);
         ASSERT_TRUE(oError.has_value());
-        std::string sNotMade = row.pNotMade;
-        sNotMade.replace(sNotMade.find('#'), 1, sFile);
-        EXPECT_EQ(oError->Description().rfind(sNotMade, 0), 0U) << oError->Description();
+        EXPECT_EQ(oError->Description().rfind(WithFile(row.pNotMade, sFile), 0), 0U)
+            << oError->Description();
         EXPECT_NE(oError->Description().find(row.pWhy), std::string::npos)
             << oError->Description();
-        EXPECT_EQ(oNotices.TakeNotDone().size(), 1U);
+        EXPECT_EQ(nNotDone, 1U);
         EXPECT_TRUE(vShown.empty());
         vHeld.clear();
         EXPECT_EQ(Folder(mapi::olFolderSentMail)->Count(), 0);
         EXPECT_EQ(Folder(mapi::olFolderOutbox)->Count(), 0);
+    }
+}
+
+// A mail made and placed in the Outbox whose sending fails (its recipient has no address):
+// the error says that the mail with the report was not sent, and why, in the run's language,
+// so that the person sends the one in the Outbox rather than making another.
+TEST_F(ActionSendTest, AMailThatCannotBeSentSaysItWasNotSentAndStaysInTheOutbox)
+{
+    struct Row
+    {
+        const char* pLocale;
+        long lLanguage;
+        const char* pNotSent;
+        const char* pWhy;
+    };
+    for (const Row& row :
+         {Row{"en-US", 1033, "The mail with the report \"#\" was not sent: ",
+              "The recipient \"Jörg Müller\" is not resolved."},
+          Row{"de-DE", 1031, "Die Nachricht mit dem Bericht „#“ wurde nicht gesendet: ",
+              "Der Empfänger „Jörg Müller“ ist nicht aufgelöst."}}) {
+        SCOPED_TRACE(row.pLocale);
+        UseMailProfile(1);
+        vShown.clear();
+        const std::string sFile = SaveReport("report.csv", "a;b", 0);
+        auto* oSend = oAction.GetSendAction();
+        oSend->SetMailAction(1);
+        oSend->SetMailTemplate(WriteTemplate("t.oft", true, "Hallo", ""));
+        const auto [oError, nNotDone] = ExecuteIn(row.pLocale, row.lLanguage);
+        ASSERT_TRUE(oError.has_value());
+        EXPECT_EQ(oError->Description(), WithFile(row.pNotSent, sFile) + row.pWhy);
+        EXPECT_EQ(nNotDone, 1U);
+        EXPECT_TRUE(vShown.empty());
+        // The mail with the report waits in the Outbox; none was sent, none lies in Drafts.
+        auto oOutbox = Folder(mapi::olFolderOutbox);
+        ASSERT_EQ(oOutbox->Count(), 1);
+        EXPECT_FALSE(oOutbox->Item(1)->Sent());
+        EXPECT_EQ(oOutbox->Item(1)->GetAttachments()->FileName(1), "report.csv");
+        EXPECT_EQ(Folder(mapi::olFolderSentMail)->Count(), 0);
+        EXPECT_EQ(Folder(mapi::olFolderDrafts)->Count(), 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/ProfileSetup.h"
 #include "host/ProfileLock.h"
 
+#include "ChangedOnOpen.h"
 #include "FailingDisk.h"
 #include "host/HostSession.h"
 #include "host/HostTexts.h"
@@ -406,6 +407,32 @@ TEST_F(ProfileSetupTest, AStoreThatCannotBeOpenedIsToldByItsCauseInTheRunsLangua
              fs::remove(oStore);
              fs::create_directory(oStore);
              return std::function<void()>([&] { fs::remove(oStore); });
+         },
+         "\"" + sFile + "\" cannot be read: it is a folder",
+         "\"" + sFile + "\" kann nicht gelesen werden: es ist ein Ordner"},
+        // Whole when looked at, changed by another program as the store opens it.
+        {"gone after it was looked at",
+         [&] {
+             auto pChange =
+                 std::make_shared<host_test::ChangedOnOpen>(oStore, [&] { fs::remove(oStore); });
+             return std::function<void()>([pChange]() mutable {
+                 EXPECT_TRUE(pChange->Made());
+                 pChange.reset();
+             });
+         },
+         "\"" + sFile + "\" cannot be read: it or its folder does not exist",
+         "\"" + sFile + "\" kann nicht gelesen werden: die Datei oder ihr Ordner existiert nicht"},
+        {"a folder in its place after it was looked at",
+         [&] {
+             auto pChange = std::make_shared<host_test::ChangedOnOpen>(oStore, [&] {
+                 fs::remove(oStore);
+                 fs::create_directory(oStore);
+             });
+             return std::function<void()>([pChange, &oStore]() mutable {
+                 EXPECT_TRUE(pChange->Made());
+                 pChange.reset();
+                 fs::remove(oStore);
+             });
          },
          "\"" + sFile + "\" cannot be read: it is a folder",
          "\"" + sFile + "\" kann nicht gelesen werden: es ist ein Ordner"},

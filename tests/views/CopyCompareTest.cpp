@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace views::test {
 namespace {
 
@@ -178,6 +180,47 @@ TEST_F(CopyCompareTest, LevelsOnMissingColumnsGetHiddenColumns)
     EXPECT_EQ(oNew->Fields()->Item(rt::Variant(7))->Key(),
               "{00062008-0000-0000-C000-000000000046}/Companies");
     EXPECT_FALSE(oNew->Fields()->Item(rt::Variant(7))->Visible());
+}
+
+TEST_F(CopyCompareTest, ALevelOnAColumnTheNewViewLacksIsComparedAtEveryLevel)
+{
+    // One grouping or sorting level applied, each in turn, on a column the new view dropped
+    // (the old view has it: no new read, the two share it hidden) or on a field neither view
+    // shows (a new read, the field added hidden after the others).
+    const auto fnSetLevel = [](ViewSettings& oView, bool bGroup, int nLevel,
+                               const std::string& sKey) {
+        if (bGroup) {
+            oView.GroupByLevel(nLevel)->SetApply(true);
+            oView.GroupByLevel(nLevel)->ColKey = sKey;
+        } else {
+            oView.SortByLevel(nLevel)->Apply = true;
+            oView.SortByLevel(nLevel)->ColKey = sKey;
+        }
+    };
+    for (const bool bGroup : {true, false}) {
+        for (int nLevel = 0; nLevel < 3; ++nLevel) {
+            SCOPED_TRACE(std::string(bGroup ? "grouping" : "sorting") + " level " +
+                         std::to_string(nLevel + 1));
+            auto oOld = NewView("alt");
+            const auto lColumns = oOld->Fields()->Count();
+            auto oNew = CopyOf(*oOld);
+            oNew->Fields()->Remove(rt::Variant("End"));
+            fnSetLevel(*oNew, bGroup, nLevel, "End");
+            EXPECT_FALSE(Compare(*oOld, *oNew));
+            const auto oEnd = oNew->Fields()->Item(rt::Variant("End"));
+            ASSERT_TRUE(oEnd);
+            EXPECT_EQ(oEnd, oOld->Fields()->Item(rt::Variant("End")));
+            EXPECT_FALSE(oEnd->Visible());
+
+            oNew = CopyOf(*oOld);
+            fnSetLevel(*oNew, bGroup, nLevel, kLocationKey);
+            EXPECT_TRUE(Compare(*oOld, *oNew));
+            ASSERT_EQ(oNew->Fields()->Count(), lColumns + 1);
+            const auto oLocation = oNew->Fields()->Item(rt::Variant(lColumns + 1));
+            EXPECT_EQ(oLocation->Key(), kLocationKey);
+            EXPECT_FALSE(oLocation->Visible());
+        }
+    }
 }
 
 TEST_F(CopyCompareTest, FilterConditions)

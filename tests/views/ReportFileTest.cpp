@@ -91,7 +91,7 @@ void ChangeEverything(ViewSettings& oView, ViewsFixture& oFixture, const st::Fol
         oView.GroupByLevel(i)->SortOrder = 1;
         oView.GroupByLevel(i)->DateGroupBy = i + 3;
         oView.SortByLevel(i)->Apply = true;
-        oView.SortByLevel(i)->ColKey = i == 0 ? "Duration" : kSubjectKey;
+        oView.SortByLevel(i)->ColKey = i == 0 ? "Duration" : (i == 1 ? kSubjectKey : "End");
         oView.SortByLevel(i)->SortOrder = 1;
     }
     auto oStart = oView.Fields()->Item(rt::Variant("Start"));

@@ -219,6 +219,64 @@ TEST_F(UnseenSettingsTest, WhatTheRunCannotShowIsWrittenBackAsItWasReadWhereverT
     }
 }
 
+TEST_F(UnseenSettingsTest, ALevelOnAFieldTheRunLacksIsKeptAtEachOfTheThreeLevels)
+{
+    // Three grouping and three sorting levels on fields this run knows, one of them (each in
+    // turn) on a field it lacks: the run shows the others moved up, and every save writes the
+    // template back as it was read.
+    const std::string sFile = WrittenFile();
+    const std::vector<std::string> vGroups = {GroupXml("True", kKeywordsKey, 0, 0),
+                                              GroupXml("True", "Start", 4, 0),
+                                              GroupXml("True", "End", 0, 1)};
+    const std::vector<std::string> vSorts = {SortXml("True", "Start", 0), SortXml("True", "End", 1),
+                                             SortXml("True", kSubjectKey, 0)};
+    const auto levels = [](const char* sTag, const std::vector<std::string>& v) {
+        return "<" + std::string(sTag) + ">" + v[0] + v[1] + v[2] + "</" + sTag + ">";
+    };
+    for (const bool bGroups : {true, false}) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(bGroups ? "grouping" : "sorting") + " level " +
+                         std::to_string(i + 1));
+            std::vector<std::string> vGroupsHere = vGroups;
+            std::vector<std::string> vSortsHere = vSorts;
+            if (bGroups)
+                vGroupsHere[i] = GroupXml("True", kGoneKey, 0, 1);
+            else
+                vSortsHere[i] = SortXml("True", kGoneKey, 1);
+            std::string sTemplate =
+                Replaced(sFile, Element(sFile, "Groups"), levels("Groups", vGroupsHere));
+            sTemplate =
+                Replaced(sTemplate, Element(sTemplate, "Sorts"), levels("Sorts", vSortsHere));
+            WriteFileText(sTemplate);
+            auto oTemplates = Loaded();
+            auto oView = oTemplates->Item(rt::Variant("Alles"));
+            ASSERT_TRUE(oView);
+            oView->Fields();
+            // The run's levels: the known ones in their order, the unknown one left out.
+            std::vector<std::string> vShown;
+            for (std::size_t k = 0; k < 3; ++k)
+                if (bGroups ? oView->GroupByLevel(static_cast<int>(k))->Apply()
+                            : oView->SortByLevel(static_cast<int>(k))->Apply)
+                    vShown.push_back(bGroups ? oView->GroupByLevel(static_cast<int>(k))->ColKey
+                                             : oView->SortByLevel(static_cast<int>(k))->ColKey);
+            std::vector<std::string> vKnown =
+                bGroups ? std::vector<std::string>{kKeywordsKey, "Start", "End"}
+                        : std::vector<std::string>{"Start", "End", kSubjectKey};
+            vKnown.erase(vKnown.begin() + static_cast<std::ptrdiff_t>(i));
+            EXPECT_EQ(vShown, vKnown);
+            for (int nSave = 0; nSave < 2; ++nSave) {
+                oTemplates->Save();
+                EXPECT_EQ(ReadFileText(), sTemplate) << "save " << nSave + 1;
+            }
+            // Loaded again from what was written, the same.
+            const auto oAgain = Loaded();
+            oAgain->Item(rt::Variant("Alles"))->Fields();
+            oAgain->Save();
+            EXPECT_EQ(ReadFileText(), sTemplate);
+        }
+    }
+}
+
 TEST_F(UnseenSettingsTest, ThePersonsOwnEditChangesTheTemplateAndKeepsWhatTheRunCannotShow)
 {
     const std::string sFile = TemplateWithUnseen();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace views::test {
 namespace {
 
@@ -54,35 +58,59 @@ TEST_F(ViewSettingsTest, LevelIndexesOutsideTheThreeGiveNothing)
 TEST_F(ViewSettingsTest, SortSettingsMovesAppliedLevelsUpOneGapPerPass)
 {
     using Flags = std::array<bool, 3>;
-    const std::pair<Flags, Flags> aCases[] = {
-        {{false, false, true}, {true, false, false}}, {{false, true, false}, {true, false, false}},
-        {{true, false, true}, {true, true, false}},   {{false, true, true}, {true, false, true}},
-        {{true, true, true}, {true, true, true}},
+    struct Case
+    {
+        Flags aIn;
+        Flags aOut;
+        std::vector<int> vApplied; // the levels whose keys the applied ones hold, in order
     };
-    for (const auto& [aIn, aOut] : aCases) {
+    // Every way of applying the three levels. A pass goes from the last gap to the first,
+    // each level moving into an unapplied one right above it: a level meets only the gap it
+    // finds when its turn comes.
+    const Case aCases[] = {
+        {{false, false, false}, {false, false, false}, {}},
+        {{true, false, false}, {true, false, false}, {0}},
+        {{false, true, false}, {true, false, false}, {1}},
+        {{false, false, true}, {true, false, false}, {2}},
+        {{true, true, false}, {true, true, false}, {0, 1}},
+        {{true, false, true}, {true, true, false}, {0, 2}},
+        {{false, true, true}, {true, false, true}, {1, 2}},
+        {{true, true, true}, {true, true, true}, {0, 1, 2}},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(::testing::PrintToString(c.aIn));
         ViewSettings oView;
         oView.CreateNew("v");
         for (int i = 0; i < 3; ++i) {
-            oView.GroupByLevel(i)->SetApply(aIn[i]);
+            oView.GroupByLevel(i)->SetApply(c.aIn[i]);
             oView.GroupByLevel(i)->ColKey = "g" + std::to_string(i);
             oView.GroupByLevel(i)->SortOrder = i % 2;
-            oView.GroupByLevel(i)->DateGroupBy = aIn[i] ? 3 : 0;
-            oView.SortByLevel(i)->Apply = aIn[i];
+            oView.GroupByLevel(i)->DateGroupBy = c.aIn[i] ? 3 : 0;
+            oView.SortByLevel(i)->Apply = c.aIn[i];
             oView.SortByLevel(i)->ColKey = "s" + std::to_string(i);
+            oView.SortByLevel(i)->SortOrder = i % 2;
         }
         oView.SortSettings();
+        std::vector<std::string> vGroups, vSorts, vGroupsExpected, vSortsExpected;
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(oView.GroupByLevel(i)->Apply(), aOut[i]);
-            EXPECT_EQ(oView.SortByLevel(i)->Apply, aOut[i]);
+            EXPECT_EQ(oView.GroupByLevel(i)->Apply(), c.aOut[i]);
+            EXPECT_EQ(oView.SortByLevel(i)->Apply, c.aOut[i]);
+            // The key and direction travel; the date grouping stays with a level that stays
+            // applied, and a level switched off has none.
+            EXPECT_EQ(oView.GroupByLevel(i)->DateGroupBy, c.aIn[i] && c.aOut[i] ? 3 : 0);
+            if (c.aOut[i]) {
+                vGroups.push_back(oView.GroupByLevel(i)->ColKey +
+                                  std::to_string(oView.GroupByLevel(i)->SortOrder));
+                vSorts.push_back(oView.SortByLevel(i)->ColKey +
+                                 std::to_string(oView.SortByLevel(i)->SortOrder));
+            }
         }
-        if (!aIn[0] && aIn[1] && aIn[2]) {
-            // Level 1 moved up: key and direction travel, the date grouping stays behind.
-            EXPECT_EQ(oView.GroupByLevel(0)->ColKey, "g1");
-            EXPECT_EQ(oView.GroupByLevel(0)->SortOrder, 1);
-            EXPECT_EQ(oView.GroupByLevel(0)->DateGroupBy, 0);
-            EXPECT_EQ(oView.GroupByLevel(1)->DateGroupBy, 0);
-            EXPECT_EQ(oView.SortByLevel(0)->ColKey, "s1");
+        for (const int n : c.vApplied) {
+            vGroupsExpected.push_back("g" + std::to_string(n) + std::to_string(n % 2));
+            vSortsExpected.push_back("s" + std::to_string(n) + std::to_string(n % 2));
         }
+        EXPECT_EQ(vGroups, vGroupsExpected);
+        EXPECT_EQ(vSorts, vSortsExpected);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "CalendarRead.h"
 #include "MapiFixture.h"
 
 #include "platform/mapi/Attachments.h"
@@ -10,12 +11,15 @@
 #include "platform/mapi/RecurrenceException.h"
 #include "platform/mapi/RecurrenceExceptions.h"
 #include "platform/mapi/RecurrencePattern.h"
+#include "platform/mapi/Table.h"
+#include "platform/mapi/TableFilter.h"
 #include "platform/runtime/Conversion.h"
 #include "platform/store/LocalTime.h"
 #include "platform/store/StoreBuilder.h"
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -77,6 +81,65 @@ TEST_F(MessageTest, SentMailLandsInTheSentItemsFolderMarkedSent)
     EXPECT_TRUE(sent->Item(1)->Sent());
     EXPECT_EQ(sent->Item(1)->GetRecipients()->Item(1)->Address(), "vertrieb@kestrova.de");
     EXPECT_TRUE(sent->Item(1)->Fields(PR_CLIENT_SUBMIT_TIME).IsDate());
+}
+
+// A mail that cannot be sent stays where it lies, and says why in the language of the
+// regional settings: the reason reaches the person who asked for it to be sent.
+TEST_F(MessageTest, AMailThatCannotBeSentSaysWhyInTheLanguageOfTheRegionalSettings)
+{
+    const std::string archiveFolder =
+        st::StoreBuilder(Archive()).Folder("Post", st::ItemType::Mail).entryId;
+    struct Case
+    {
+        const char* what;
+        bool archive;          // in a store without a sent items folder
+        const char* recipient; // none: no recipient
+        bool resolve;
+        std::int32_t number;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"no recipient", false, nullptr, false, -2147219963, "The message has no recipients.",
+         "Die Nachricht hat keine Empfänger."},
+        {"a recipient not resolved", false, "Jörg Müller", false, -2147219963,
+         "The recipient \"Jörg Müller\" is not resolved.",
+         "Der Empfänger „Jörg Müller“ ist nicht aufgelöst."},
+        {"no sent items folder", true, "vertrieb@kestrova.de", true, -2147221233,
+         "The store has no Sent Items folder.",
+         "Der Speicher hat keinen Ordner „Gesendete Elemente“."},
+    };
+    for (const auto& c : cases) {
+        for (const char* locale : {"en-US", "de-DE"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + locale);
+            platform::locale::SetCurrent(locale);
+            auto session = LoggedOnSession();
+            auto folder = c.archive ? session->GetFolderFromID(archiveFolder, Archive().EntryId())
+                                    : session->GetDefaultFolder(olFolderDrafts);
+            auto mail = folder->GetItems()->Add();
+            mail->SetSubject("Bericht");
+            if (c.recipient) {
+                auto recipient = mail->GetRecipients()->Add(c.recipient);
+                if (c.resolve) {
+                    ASSERT_TRUE(recipient->Resolve());
+                }
+            }
+            mail->Save();
+            std::optional<rt::Error> raised;
+            try {
+                mail->Send();
+            } catch (const rt::Error& e) {
+                raised = e;
+            }
+            ASSERT_TRUE(raised);
+            EXPECT_EQ(raised->Number(), c.number);
+            EXPECT_EQ(raised->Description(), std::string(locale) == "de-DE" ? c.german : c.english);
+            EXPECT_FALSE(mail->Sent());
+            EXPECT_EQ(folder->GetItems()->Count(), 1);
+            mail->Delete();
+        }
+    }
+    platform::locale::SetCurrent("de-DE");
 }
 
 TEST_F(MessageTest, RecipientsThatAreNoAddressesDoNotResolve)
@@ -492,6 +555,109 @@ TEST_F(MessageTest, OccurrencesKeepTheirDurationInEveryZone)
         const auto before = pattern->GetOccurrence(Local(2026, 3, 22));
         EXPECT_EQ(before->Duration(), 24 * 60);
         EXPECT_NEAR((before->End().Linear() - before->Start().Linear()) * 1440.0, 24 * 60, 1e-6);
+    }
+}
+
+// A view of a series answers, after a write through the same session by another view, what
+// the store holds then: its pattern read for it alone, and the rows and patterns a read of its
+// folder took in one pass, are not used again. The store gives a new item the row after the
+// last one: a series deleted last leaves its entry id to the next new item.
+TEST_F(MessageTest, ASeriesViewAnswersWhatTheStoreHoldsAfterAWriteThroughTheSession)
+{
+    const auto calendar = Folder(st::FolderRole::Calendar).entryId;
+    Builder().Appointment(calendar, "Einzeln", st::MakeLocalTime(2026, 3, 3, 9),
+                          st::MakeLocalTime(2026, 3, 3, 10));
+    // Ten days from 2 March, made last in the store.
+    const auto makeSeries = [&] {
+        return Builder()
+            .Appointment(calendar, "Serie", st::MakeLocalTime(2026, 3, 2, 9),
+                         st::MakeLocalTime(2026, 3, 2, 10))
+            .Recur(Daily({2026, 3, 2}, 9 * 60, 60, 10))
+            .EntryId();
+    };
+    const std::string series = makeSeries();
+    const auto named = [&](std::uint32_t lid, std::uint16_t type) {
+        return static_cast<std::int32_t>(
+            Builder().NamedTag(st::NamedProperty::Lid(PSETID_Appointment, lid), type));
+    };
+    const std::int32_t start = named(st::props::LID_AppointmentStart, st::PT_SYSTIME);
+    const std::int32_t recurring = named(st::props::LID_Recurring, st::PT_BOOLEAN);
+    struct Taken
+    {
+        const char* how;
+        std::function<std::shared_ptr<Message>(Session&)> fnTake;
+    };
+    const Taken takes[] = {
+        {"by its entry id", [&](Session& s) { return s.GetMessageFromID(series); }},
+        {"from a calendar read of its folder",
+         [&](Session& s) -> std::shared_ptr<Message> {
+             // The engine's shape of a read: the collection takes its rows, their columns and
+             // its series' patterns in one pass, and its items answer from them.
+             auto items = s.GetDefaultFolder(olFolderCalendar)->GetItems();
+             Table table;
+             table.SetItem(items);
+             auto filter = table.Filter();
+             filter->Clear();
+             AddCalendarRead(*filter->SetKind(RES_AND), start, start, recurring, std::nullopt,
+                             std::nullopt);
+             filter->Apply();
+             items->RawTable()->SetColumns(std::vector<std::int32_t>{PR_SUBJECT, start});
+             for (long i = 1; i <= items->Count(); ++i)
+                 if (auto item = items->Item(i); item->EntryID() == series)
+                     return item;
+             return nullptr;
+         }},
+    };
+    struct Write
+    {
+        const char* what;
+        std::function<void(Session&)> fnWrite;
+        bool bRecurs;
+        const char* subject;
+    };
+    const Write writes[] = {
+        {"its subject changed",
+         [&](Session& s) { s.GetMessageFromID(series)->SetSubject("Serie (neu)"); }, true,
+         "Serie (neu)"},
+        {"deleted, its entry id taken by a new single appointment",
+         [&](Session& s) {
+             s.GetMessageFromID(series)->Delete();
+             auto single = s.GetDefaultFolder(olFolderCalendar)
+                               ->GetItems()
+                               ->Add(rt::Variant(olAppointmentItem));
+             single->SetSubject("Neu");
+             single->Save();
+             ASSERT_EQ(single->EntryID(), series) << "the store left the row to another item";
+         },
+         false, "Neu"},
+    };
+    for (const auto& take : takes) {
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(take.how) + ", " + write.what);
+            auto session = LoggedOnSession();
+            const auto view = take.fnTake(*session);
+            ASSERT_TRUE(view);
+            // Read before the write: its pattern and subject.
+            ASSERT_TRUE(view->IsRecurring());
+            ASSERT_EQ(view->GetRecurrencePattern()->Occurrences(), 10);
+            ASSERT_EQ(view->Subject(), "Serie");
+            write.fnWrite(*session);
+            EXPECT_EQ(view->IsRecurring(), write.bRecurs);
+            EXPECT_EQ(view->RecurrenceState(), write.bRecurs ? 1 : 0);
+            EXPECT_EQ(view->Subject(), write.subject);
+            if (!write.bRecurs) {
+                EXPECT_EQ(RaisedNumber([&] { view->GetRecurrencePattern(); }),
+                          rt::errors::NotSupported);
+            }
+            session.reset();
+            // The series as it was, for the next case.
+            if (!write.bRecurs) {
+                Store().DeleteItem(series);
+                ASSERT_EQ(makeSeries(), series);
+            } else {
+                Store().SetItemProperty(series, PR_SUBJECT, st::PropValue{"Serie"});
+            }
+        }
     }
 }
 

@@ -41,6 +41,19 @@ const Case kCases[] = {
     {"!important wins over a later one, and the use keeps its own",
      ":root { --a: red !important; --a: blue; } td { color: var(--a) ! IMPORTANT; }",
      ":root { --a: red !important; --a: blue; } td { color: red ! IMPORTANT; }"},
+    {"of two !important ones the last wins",
+     ":root { --a: red !important; --a: blue !important; } td { color: var(--a); }",
+     ":root { --a: red !important; --a: blue !important; } td { color: blue; }"},
+    {"of !important ones in several rules the last wins, whatever stands between",
+     ":root { --a: red !important; } :root { --a: blue; } :root { --a: green !important; } td { "
+     "color: var(--a); }",
+     ":root { --a: red !important; } :root { --a: blue; } :root { --a: green !important; } td { "
+     "color: green; }"},
+    {"of two !important ones in the body's rules the last wins",
+     ":root { --a: gray; } body { --a: red !important; } body { --a: blue ! important; } td { "
+     "color: var(--a); }",
+     ":root { --a: gray; } body { --a: red !important; } body { --a: blue ! important; } td { "
+     "color: blue; }"},
     {"the last one wins", ":root { --a: red; } :root { --a: blue; } td { color: var(--a); }",
      ":root { --a: red; } :root { --a: blue; } td { color: blue; }"},
     {"body's beats the root's below the body, not in the root's own rule",

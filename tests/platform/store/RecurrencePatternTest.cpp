@@ -425,14 +425,27 @@ TEST_F(RecurrencePatternTest, WeeklyCountEndsOnTheEdgeOfTheFirstWeek)
 
 TEST_F(RecurrencePatternTest, OldSeriesAnswerFarDatesWithoutWalking)
 {
-    const auto daily = Make(RecurrenceType::Daily, 7, Day(1990, 1, 1));
-    const auto weekly = Make(RecurrenceType::Weekly, 5, Day(1990, 1, 1), kTuesday);
-    const auto monthly = Make(RecurrenceType::MonthNth, 7, Day(1990, 1, 1), kFriday, 0, 0, 5);
-    for (const auto* p : {&daily, &weekly, &monthly}) {
-        const auto d = p->FirstOnOrAfter(Day(2400, 6, 1));
+    // A series of each type from 1990, asked for a day four centuries on: the answer is its
+    // first occurrence on or after that day, by each type's definition.
+    using T = RecurrenceType;
+    const PatternCase cases[] = {
+        {"every 7 days", Make(T::Daily, 7, Day(1990, 1, 1))},
+        {"every 5 weeks on Tuesday", Make(T::Weekly, 5, Day(1990, 1, 1), kTuesday)},
+        {"every 5 months on day 31", Make(T::Monthly, 5, Day(1990, 1, 31), 0, 31)},
+        {"every 7 months on the last Friday",
+         Make(T::MonthNth, 7, Day(1990, 1, 1), kFriday, 0, 0, 5)},
+        {"every 3 years on 29 February", Make(T::Yearly, 36, Day(1990, 1, 1), 0, 29, 2)},
+        {"yearly on the second Sunday of November",
+         Make(T::YearNth, 12, Day(1990, 1, 1), kSunday, 0, 11, 2)},
+    };
+    const std::int32_t asked = Day(2400, 6, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto d = c.pattern.FirstOnOrAfter(asked);
         ASSERT_TRUE(d);
-        EXPECT_TRUE(ByDefinition(*p, *d));
-        EXPECT_LT(*d - Day(2400, 6, 1), 7 * 31 * 2);
+        EXPECT_TRUE(ByDefinition(c.pattern, *d));
+        for (std::int32_t before = asked; before < *d; ++before)
+            ASSERT_FALSE(ByDefinition(c.pattern, before)) << "an earlier one is left out";
     }
 }
 

@@ -279,4 +279,83 @@ TEST_F(SeriesReachTest, StrayReachesAndDroppedTriggersAreMendedOnOpen)
               (std::vector<std::string>{"moved into it", "never over", "over before"}));
 }
 
+// Each of the six triggers that mark a series' reach unknown when another program changes
+// its pattern or an exception, dropped in turn, is made again on open: the change another
+// program makes while the store is open is seen by its next read.
+TEST_F(SeriesReachTest, EachReachTriggerDroppedIsMadeAgainAndSeesAnotherProgramsChange)
+{
+    Build();
+    const auto id = [&](const char* name) {
+        return std::to_string(std::stoll(m_ids.at(name).substr(42), nullptr, 16));
+    };
+    const std::string over = id("over before");
+    const std::string moved = id("moved into it");
+    const std::string never = id("never over");
+    // A reach the series is read by until it is known anew; none for an item without pattern.
+    const std::string kUnknown = "-9223372036854775808 9223372036854775807";
+    const std::string kNone = "NULL NULL";
+    struct Row
+    {
+        const char* trigger;
+        std::string change; // another program's, while the store is open
+        std::vector<std::string> read;
+        std::string item;  // whose reach the change marks
+        std::string reach; // as "start end"
+    };
+    const std::vector<std::string> withOver{"moved into it", "never over", "over before"};
+    const Row rows[] = {
+        {"recurrence_reach_insert",
+         "CREATE TEMP TABLE r AS SELECT * FROM recurrence WHERE item_id = " + over +
+             "; DELETE FROM recurrence WHERE item_id = " + over +
+             "; UPDATE r SET end_date = '2025-06-30'; INSERT INTO recurrence SELECT * FROM r",
+         withOver, over, kUnknown},
+        {"recurrence_reach_update",
+         "UPDATE recurrence SET end_date = '2025-06-30' WHERE item_id = " + over, withOver, over,
+         kUnknown},
+        {"recurrence_reach_delete",
+         "DELETE FROM recurrence WHERE item_id = " + never,
+         {"moved into it"},
+         never,
+         kNone},
+        {"exceptions_reach_insert",
+         "CREATE TEMP TABLE e AS SELECT * FROM exceptions WHERE item_id = " + moved +
+             "; UPDATE e SET item_id = " + over + "; INSERT INTO exceptions SELECT * FROM e",
+         withOver, over, kUnknown},
+        {"exceptions_reach_update",
+         "UPDATE exceptions SET item_id = " + over + " WHERE item_id = " + moved, withOver, over,
+         kUnknown},
+        {"exceptions_reach_delete", "DELETE FROM exceptions WHERE item_id = " + moved, kReaching,
+         moved, kUnknown},
+    };
+    const auto reachOf = [](const std::filesystem::path& file, const std::string& item) {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw,
+                                     ("SELECT quote(reach_start) || ' ' || quote(reach_end) FROM "
+                                      "items WHERE id = " +
+                                      item)
+                                         .c_str(),
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        std::string reach;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            reach = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return reach;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.trigger);
+        const auto file = Dir() / (std::string(row.trigger) + ".db");
+        std::filesystem::copy_file(File(), file);
+        Exec(file, std::string("DROP TRIGGER ") + row.trigger);
+        const auto store = Store::Open(file);
+        ASSERT_EQ(MarchSeries(*store), kReaching);
+        Exec(file, row.change);
+        EXPECT_EQ(reachOf(file, row.item), row.reach);
+        EXPECT_EQ(MarchSeries(*store), row.read);
+    }
+}
+
 } // namespace platform::store::test

@@ -324,9 +324,17 @@ TEST_F(StoreTest, AFailingStoreFileSaysItsCauseByKind)
                   store->ItemCount(store->RootFolder().entryId);
               }),
               StoreFailure::Damaged);
-    // A file with a table gone still opens, whatever its kept counts and reaches cannot be
-    // checked against: its folders are named, and only the reads that need the table fail.
-    for (const char* table : {"items", "recurrence", "exceptions"}) {
+    // A file without the table that says what it is holds no store.
+    {
+        const auto file = Made("without meta.db");
+        Exec(file, "DROP TABLE meta");
+        EXPECT_EQ(FailureOf([&] { Store::Open(file); }), StoreFailure::Damaged);
+    }
+    // A file with a table gone still opens, whatever its kept counts, reaches and copies
+    // cannot be checked against: its folders are named, and only the reads that need the table
+    // fail. Every table the checks on open read is taken away in turn.
+    for (const char* table : {"items", "recurrence", "exceptions", "props", "named_props",
+                              "folder_counts", "hot_tags"}) {
         SCOPED_TRACE(table);
         const auto file = Made((std::string("without ") + table + ".db").c_str());
         Exec(file, std::string("DROP TABLE ") + table);
@@ -477,7 +485,9 @@ TEST_F(StoreTest, DamagedKeptCountsAreCountedAnewOnOpen)
                  "PRIMARY KEY, items INTEGER); INSERT INTO folder_counts SELECT id, NULL FROM "
                  "folders"},
         {"table gone", "DROP TABLE folder_counts"},
-        {"a trigger gone", "DROP TRIGGER items_count_insert"},
+        {"the insert trigger gone", "DROP TRIGGER items_count_insert"},
+        {"the delete trigger gone", "DROP TRIGGER items_count_delete"},
+        {"the move trigger gone", "DROP TRIGGER items_count_update"},
     };
     for (const auto& [what, sql] : damages) {
         SCOPED_TRACE(what);
@@ -508,11 +518,14 @@ TEST_F(StoreTest, DamagedKeptCountsAreCountedAnewOnOpen)
         EXPECT_EQ(store->ItemCount(folder), 3u);
         EXPECT_EQ(store->ItemCount(other), 1u);
         EXPECT_EQ(store->ItemCount(empty), 0u);
-        // The counts follow the writes after it, as those of an undamaged file do.
+        // The counts follow the writes after it (a new item, one deleted, one moved), as those
+        // of an undamaged file do.
         StoreBuilder(*store).Mail(empty, "5");
         store->DeleteItem(store->Items(folder).at(0).entryId);
+        store->MoveItem(store->Items(other).at(0).entryId, empty);
         EXPECT_EQ(store->ItemCount(folder), 2u);
-        EXPECT_EQ(store->ItemCount(empty), 1u);
+        EXPECT_EQ(store->ItemCount(other), 0u);
+        EXPECT_EQ(store->ItemCount(empty), 2u);
         EXPECT_EQ(Store::Open(file)->ItemCount(folder), 2u);
     }
 }
@@ -951,6 +964,28 @@ std::vector<std::pair<std::int64_t, std::string>> RowsOf(const std::filesystem::
     return rows;
 }
 
+// The properties the items keep copies of: the subject; the appointment's start, end,
+// duration, recurring and all-day flags, first and last day of its series; the common start
+// and end; the task's start and due date; the journal entry's start and end; the delivery and
+// the creation time.
+constexpr std::size_t kKeptCopies = 16;
+
+// The columns ("h<slot>") of a store file in which some item keeps a copy that is not what
+// `props` holds for it (a slot the file names no property for keeps none).
+std::vector<std::string> CopiesDisagreeing(const std::filesystem::path& file)
+{
+    std::vector<std::string> columns;
+    for (std::size_t c = 0; c < kKeptCopies; ++c) {
+        const std::string column = "h" + std::to_string(c);
+        if (Scalar(file, "SELECT COUNT(*) FROM items i WHERE " + column +
+                             " IS NOT (SELECT value FROM props p WHERE p.item_id = i.id AND "
+                             "p.tag = (SELECT tag FROM hot_tags WHERE slot = " +
+                             std::to_string(c) + "))") != 0)
+            columns.push_back(column);
+    }
+    return columns;
+}
+
 // The items keep copies of the properties every read asks for, and indexes on them, to save
 // work; another program can change the copies, the slots they stand in, the triggers that
 // keep them or the indexes' definitions while `props` stays whole. Opening checks them and
@@ -1081,12 +1116,7 @@ TEST_F(StoreTest, KeptCopiesThatDisagreeWithThePropertiesAreWrittenAnewOnOpen)
         }
         check("opened", file);
         // Written anew: every copy agrees with `props`, and the triggers keep them again.
-        EXPECT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i JOIN hot_tags t WHERE (SELECT "
-                               "value FROM props p WHERE p.item_id = i.id AND p.tag = t.tag) IS "
-                               "NOT (SELECT CASE t.slot WHEN 0 THEN h0 WHEN 1 THEN h1 WHEN 2 "
-                               "THEN h2 WHEN 4 THEN h4 ELSE (SELECT value FROM props p WHERE "
-                               "p.item_id = i.id AND p.tag = t.tag) END)"),
-                  0);
+        EXPECT_EQ(CopiesDisagreeing(file), std::vector<std::string>{});
         Exec(file, "UPDATE props SET value = 'Später' WHERE tag = " + subject +
                        " AND item_id = (SELECT MIN(id) FROM items WHERE folder_id = " + folderRow +
                        ")");
@@ -1187,6 +1217,193 @@ TEST_F(StoreTest, ChangesByAnotherProgramWhileOpenAreSeenAtTheNextRead)
         EXPECT_EQ(
             static_cast<std::int64_t>(fresh->ItemCount(cal.folder)),
             Scalar(file, "SELECT COUNT(*) FROM items WHERE kind = 0 AND folder_id = " + folderRow));
+    }
+}
+
+// Each of the five triggers that keep the copies, dropped in turn by another program, is made
+// again on open: a property another program then changes while the store is open reads as
+// changed at once, and a copy it writes itself is written anew at the next open.
+TEST_F(StoreTest, EachTriggerOfTheCopiesDroppedIsMadeAgainAndKeepsThemWhole)
+{
+    const std::string subject = std::to_string(props::PR_SUBJECT);
+    const auto made = Dir() / "made.db";
+    std::string folder;
+    {
+        auto store = Store::Create(made, "T", StoreKind::UnicodePersonal);
+        StoreBuilder b(*store);
+        folder = b.Folder("Post", ItemType::Mail).entryId;
+        for (int n = 0; n < 3; ++n)
+            b.Mail(folder, "Eintrag " + std::to_string(n));
+    }
+    const std::string folderRow = std::to_string(RowOfEntry(folder));
+    const std::string first = "(SELECT MIN(id) FROM items)";
+    struct Row
+    {
+        const char* trigger;
+        std::string change; // another program's, while the store is open
+        bool seenAtOnce;    // false: the next open writes the copies anew
+    };
+    const Row rows[] = {
+        {"props_hot_insert",
+         "DELETE FROM props WHERE tag = " + subject + " AND item_id = " + first +
+             "; INSERT INTO props(item_id, tag, value) VALUES(" + first + ", " + subject +
+             ", 'Neu')",
+         true},
+        {"props_hot_delete", "DELETE FROM props WHERE tag = " + subject + " AND item_id = " + first,
+         true},
+        {"props_hot_update",
+         "UPDATE props SET value = 'Neu' WHERE tag = " + subject + " AND item_id = " + first, true},
+        {"items_hot_update", "UPDATE items SET h0 = 'Falsch' WHERE id = " + first, false},
+        {"items_hot_insert",
+         "INSERT INTO items(id, entry_id, folder_id, message_class, kind, h0) VALUES(1000, "
+         "'fremd', " +
+             folderRow + ", 'IPM.Note', 0, 'Falsch')",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.trigger);
+        const auto file = Dir() / (std::string(row.trigger) + ".db");
+        std::filesystem::copy_file(made, file);
+        Exec(file, std::string("DROP TRIGGER ") + row.trigger);
+        // What a read of the folder's subjects gives, by `props` alone.
+        const auto byProps = [&] {
+            return RowsOf(file, "SELECT i.id, s.value FROM items i LEFT JOIN props s ON "
+                                "s.item_id = i.id AND s.tag = " +
+                                    subject + " WHERE i.folder_id = " + folderRow +
+                                    " AND i.kind = 0 ORDER BY i.id");
+        };
+        const auto read = [&](const Store& store) {
+            std::vector<std::pair<std::int64_t, std::string>> got;
+            const PropTag columns[] = {props::PR_SUBJECT};
+            for (const auto& r : store.ReadTable(folder, columns)) {
+                const auto* text = r.values[0] ? std::get_if<std::string>(&*r.values[0]) : nullptr;
+                got.emplace_back(RowOfEntry(r.item.entryId), text ? *text : "");
+            }
+            return got;
+        };
+        {
+            const auto store = Store::Open(file);
+            Exec(file, row.change);
+            if (row.seenAtOnce) {
+                EXPECT_EQ(read(*store), byProps()) << "while open";
+            }
+        }
+        EXPECT_EQ(read(*Store::Open(file)), byProps()) << "opened again";
+        EXPECT_EQ(CopiesDisagreeing(file), std::vector<std::string>{});
+    }
+}
+
+// Another program that changes one kept copy in the item rows, whichever of the sixteen it
+// is, leaves the copies marked: the next open writes them anew from `props`, and a read of
+// the property gives what the item holds (a changed copy of the creation time would show,
+// filter and sort a wrong "Created").
+TEST_F(StoreTest, AKeptCopyChangedByAnotherProgramIsWrittenAnewWhicheverItIs)
+{
+    enum class Change
+    {
+        Text,
+        Time,
+        Number,
+        Flag
+    };
+    struct Kept
+    {
+        const char* name;
+        std::string_view propertySet; // empty: a tagged property
+        std::uint32_t id;             // its LID, or its tag
+        Change change;
+    };
+    // Every property the items keep a copy of.
+    const Kept kept[] = {
+        {"subject", {}, props::PR_SUBJECT, Change::Text},
+        {"start", PSETID_Appointment, props::LID_AppointmentStart, Change::Time},
+        {"end", PSETID_Appointment, props::LID_AppointmentEnd, Change::Time},
+        {"duration", PSETID_Appointment, props::LID_AppointmentDuration, Change::Number},
+        {"recurring", PSETID_Appointment, props::LID_Recurring, Change::Flag},
+        {"all day", PSETID_Appointment, props::LID_AllDayEvent, Change::Flag},
+        {"clip start", PSETID_Appointment, props::LID_ClipStart, Change::Time},
+        {"clip end", PSETID_Appointment, props::LID_ClipEnd, Change::Time},
+        {"common start", PSETID_Common, props::LID_CommonStart, Change::Time},
+        {"common end", PSETID_Common, props::LID_CommonEnd, Change::Time},
+        {"task start", PSETID_Task, props::LID_TaskStartDate, Change::Time},
+        {"task due", PSETID_Task, props::LID_TaskDueDate, Change::Time},
+        {"journal start", PSETID_Log, props::LID_LogStart, Change::Time},
+        {"journal end", PSETID_Log, props::LID_LogEnd, Change::Time},
+        {"delivery time", {}, props::PR_MESSAGE_DELIVERY_TIME, Change::Time},
+        {"creation time", {}, props::PR_CREATION_TIME, Change::Time},
+    };
+    ASSERT_EQ(std::size(kept), kKeptCopies);
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.name);
+        const auto file = Dir() / (std::string(k.name) + ".db");
+        std::string folder;
+        std::vector<PropTag> tags;
+        {
+            auto store = Store::Create(file, "K", StoreKind::UnicodePersonal);
+            StoreBuilder b(*store);
+            folder = b.Folder("Kalender", ItemType::Appointment).entryId;
+            for (const Kept& each : kept) {
+                const std::uint16_t type = each.change == Change::Text     ? PT_STRING8
+                                           : each.change == Change::Time   ? PT_SYSTIME
+                                           : each.change == Change::Number ? PT_LONG
+                                                                           : PT_BOOLEAN;
+                tags.push_back(
+                    each.propertySet.empty()
+                        ? static_cast<PropTag>(each.id)
+                        : b.NamedTag(NamedProperty::Lid(each.propertySet, each.id), type));
+            }
+            for (int n = 0; n < 3; ++n) {
+                auto item = b.Item(folder, "IPM.Appointment");
+                for (std::size_t t = 0; t < tags.size(); ++t) {
+                    const std::int64_t at =
+                        1709280000 + n * 86400 + static_cast<std::int64_t>(t) * 60;
+                    switch (kept[t].change) {
+                    case Change::Text:
+                        item.Set(tags[t], PropValue{"Eintrag " + std::to_string(n)});
+                        break;
+                    case Change::Time:
+                        item.Set(tags[t], PropValue{SysTime{at}});
+                        break;
+                    case Change::Number:
+                        item.Set(tags[t], PropValue{static_cast<std::int32_t>(30 + n)});
+                        break;
+                    case Change::Flag:
+                        item.Set(tags[t], PropValue{n % 2 == 0});
+                        break;
+                    }
+                }
+            }
+        }
+        const PropTag tag = tags[static_cast<std::size_t>(&k - kept)];
+        // Each property has its own column; the file says which.
+        ASSERT_EQ(Scalar(file, "SELECT COUNT(DISTINCT slot) FROM hot_tags"),
+                  static_cast<std::int64_t>(kKeptCopies));
+        const std::int64_t slot =
+            Scalar(file, "SELECT slot FROM hot_tags WHERE tag = " + std::to_string(tag));
+        ASSERT_GE(slot, 0);
+        const std::string column = "h" + std::to_string(slot);
+        const std::string changed = k.change == Change::Text     ? column + " || ' (geändert)'"
+                                    : k.change == Change::Time   ? column + " + 86400"
+                                    : k.change == Change::Number ? column + " + 15"
+                                                                 : "1 - " + column;
+        Exec(file, "UPDATE items SET " + column + " = " + changed);
+        ASSERT_EQ(Scalar(file, "SELECT COUNT(*) FROM items i WHERE " + column +
+                                   " IS NOT (SELECT value FROM props p WHERE p.item_id = i.id AND "
+                                   "p.tag = " +
+                                   std::to_string(tag) + ")"),
+                  3)
+            << "the change reached every item";
+
+        {
+            const auto opened = Store::Open(file);
+            const PropTag columns[] = {tag};
+            const auto rows = opened->ReadTable(folder, columns);
+            ASSERT_EQ(rows.size(), 3u);
+            for (const auto& row : rows)
+                EXPECT_EQ(row.values[0], opened->GetItemProperty(row.item.entryId, tag));
+        }
+        // Every copy of every item agrees with `props` again.
+        EXPECT_EQ(CopiesDisagreeing(file), std::vector<std::string>{});
     }
 }
 

@@ -13,9 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::win {
 namespace {
@@ -112,6 +115,81 @@ TEST_F(RunProgramTest, ItsEnvironmentIsTheCallersWithTheEntriesLaidOver)
     ::unsetenv("TV_OVER");
     EXPECT_TRUE(run.succeeded());
     EXPECT_EQ(ReadAll(seen), "kept after new=s\n");
+}
+
+// The program's own environment, read without a shell (which would take the last of two
+// entries of a name and hide the first): each name once, an entry laid over the caller's
+// in place of it, so that a renderer finds the print's TMPDIR and no other.
+TEST_F(RunProgramTest, EachNameIsInTheProgramsEnvironmentOnceWithTheValueLaidOver)
+{
+    struct Variable
+    {
+        const char* name;
+        std::optional<std::string> caller; // the caller's value; none: not set
+        std::optional<std::string> over;   // laid over; none: not given
+    };
+    const fs::path print = folder_ / "print";
+    const Variable variables[] = {
+        {"TMPDIR", "/tmp/der-person", print.string()},
+        {"TV_KEPT", "kept", std::nullopt},
+        {"TV_OVER", "before", "after"},
+        {"TV_OVERLONG", "longer", std::nullopt}, // its name begins with another's
+        {"TV_NEW", std::nullopt, "new=s"},
+        {"TV_EMPTIED", "full", ""},
+    };
+    std::vector<std::string> over;
+    std::map<std::string, std::optional<std::string>> before;
+    for (const auto& v : variables) {
+        const char* now = std::getenv(v.name);
+        before[v.name] = now ? std::optional<std::string>(now) : std::nullopt;
+        if (v.caller)
+            ::setenv(v.name, v.caller->c_str(), 1);
+        else
+            ::unsetenv(v.name);
+        if (v.over)
+            over.push_back(std::string(v.name) + "=" + *v.over);
+    }
+    // What the program must get: the caller's environment, each given entry in place of the
+    // caller's of its name.
+    std::map<std::string, std::string> expected;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        expected.emplace(text.substr(0, text.find('=')), text.substr(text.find('=') + 1));
+    }
+    for (const auto& v : variables)
+        if (v.over)
+            expected[v.name] = *v.over;
+
+    const fs::path seen = folder_ / "environ";
+    const ProgramRun run =
+        runProgram({"/usr/bin/cp", "/proc/self/environ", seen.string()}, 30s, over);
+    for (const auto& [name, value] : before) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    ASSERT_TRUE(run.succeeded());
+    std::map<std::string, std::vector<std::string>> got;
+    const std::string text = ReadAll(seen);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\0', at), text.size());
+        const std::string entry = text.substr(at, end - at);
+        got[entry.substr(0, entry.find('='))].push_back(entry.substr(entry.find('=') + 1));
+        at = end + 1;
+    }
+    for (const auto& v : variables) {
+        SCOPED_TRACE(v.name);
+        const auto it = got.find(v.name);
+        ASSERT_NE(it, got.end());
+        EXPECT_EQ(it->second, std::vector<std::string>{expected.at(v.name)});
+    }
+    std::map<std::string, std::string> once;
+    for (const auto& [name, values] : got) {
+        EXPECT_EQ(values.size(), 1u) << name;
+        once[name] = values.front();
+    }
+    EXPECT_EQ(once, expected);
 }
 
 TEST_F(RunProgramTest, AProcessThatMustEndEndsItsProgramsGroupsAndStartsNoMore)
