@@ -90,7 +90,7 @@ constexpr const char* kMarkUnchecked =
 // `props` (or the file never said).
 bool Unchecked(Database& db)
 {
-    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_unchecked'");
+    auto st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_unchecked'");
     const bool checked = st.Step() && st.Text(0) == "0";
     st.Reset();
     return !checked;
@@ -141,7 +141,7 @@ int SlotOfName(const NamedProperty& name)
 
 int KeptSlots(Database& db)
 {
-    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_columns'");
+    auto st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_columns'");
     const int kept = st.Step() ? static_cast<int>(std::stoi(st.Text(0))) : 0;
     st.Reset();
     return kept;
@@ -155,7 +155,7 @@ std::vector<std::pair<std::int64_t, int>> ExpectedTags(Database& db)
     for (int k = 0; k < kSlots; ++k)
         if (kHot[k].propertySet.empty())
             tags.emplace_back(static_cast<std::int64_t>(kHot[k].id), k);
-    auto& st = db.Prepare("SELECT id, guid, lid FROM named_props WHERE lid IS NOT NULL");
+    auto st = db.Prepare("SELECT id, guid, lid FROM named_props WHERE lid IS NOT NULL");
     while (st.Step()) {
         const int k = SlotOfName(NamedProperty::Lid(st.Text(1), st.Int(2)));
         if (k >= 0)
@@ -172,7 +172,7 @@ std::vector<std::pair<std::int64_t, int>> ExpectedTags(Database& db)
 void RegisterAll(Database& db)
 {
     db.Exec("DELETE FROM hot_tags");
-    auto& insert = db.Prepare("INSERT OR IGNORE INTO hot_tags(tag, slot) VALUES(?, ?)");
+    auto insert = db.Prepare("INSERT OR IGNORE INTO hot_tags(tag, slot) VALUES(?, ?)");
     for (const auto& [tag, k] : ExpectedTags(db))
         insert.Bind(1, tag).Bind(2, std::int64_t{k}).Run();
 }
@@ -182,7 +182,7 @@ bool TagsAgree(Database& db)
 {
     const auto expected = ExpectedTags(db);
     std::vector<std::pair<std::int64_t, int>> kept;
-    auto& st = db.Prepare("SELECT tag, slot FROM hot_tags ORDER BY tag");
+    auto st = db.Prepare("SELECT tag, slot FROM hot_tags ORDER BY tag");
     while (st.Step()) {
         if (st.ColumnType(0) != SQLITE_INTEGER || st.ColumnType(1) != SQLITE_INTEGER) {
             st.Reset();
@@ -196,7 +196,7 @@ bool TagsAgree(Database& db)
 // Whether each trigger that keeps the columns is there as this program writes it.
 bool TriggersAgree(Database& db)
 {
-    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
     for (const auto& [name, sql] : Triggers()) {
         const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
         st.Reset();
@@ -248,7 +248,7 @@ void Migrate(Database& db)
 std::vector<PropTag> LoadTags(Database& db, int kept)
 {
     std::vector<PropTag> tags(static_cast<std::size_t>(kSlots), 0);
-    auto& st = db.Prepare("SELECT tag, slot FROM hot_tags WHERE slot < ?");
+    auto st = db.Prepare("SELECT tag, slot FROM hot_tags WHERE slot < ?");
     st.Bind(1, std::int64_t{std::min(kept, kSlots)});
     while (st.Step())
         tags[static_cast<std::size_t>(st.Int(1))] = static_cast<PropTag>(st.Int(0));
@@ -276,7 +276,7 @@ void Atomically(Database& db, const std::function<void()>& work)
 
 bool HasColumn(Database& db, const std::string& column)
 {
-    auto& st = db.Prepare("SELECT 1 FROM pragma_table_info('items') WHERE name = ?");
+    auto st = db.Prepare("SELECT 1 FROM pragma_table_info('items') WHERE name = ?");
     const bool has = st.Bind(1, column).Step();
     st.Reset();
     return has;
@@ -284,7 +284,7 @@ bool HasColumn(Database& db, const std::string& column)
 
 bool HasIndex(Database& db, const char* name)
 {
-    auto& st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    auto st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
     const bool has = st.Bind(1, std::string_view(name)).Step();
     st.Reset();
     return has;
@@ -292,7 +292,7 @@ bool HasIndex(Database& db, const char* name)
 
 bool IndexAsDefined(Database& db, const char* name, const std::string& sql)
 {
-    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
     const bool same = st.Bind(1, std::string_view(name)).Step() && st.Text(0) == sql;
     st.Reset();
     return same;
@@ -306,7 +306,7 @@ void MakeIndex(Database& db, const char* name, const std::string& sql)
 
 void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql)
 {
-    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
     const bool misdefined = st.Bind(1, std::string_view(name)).Step() && st.Text(0) != sql;
     st.Reset();
     if (!misdefined)

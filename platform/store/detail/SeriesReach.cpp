@@ -50,9 +50,9 @@ constexpr const char* kReachTriggerNames =
 // reach index holds only the items with one.
 bool StrayReaches(Database& db)
 {
-    auto& st = db.Prepare("SELECT 1 FROM items i INDEXED BY items_reach WHERE i.reach_end IS NOT "
-                          "NULL AND NOT EXISTS (SELECT 1 FROM recurrence r WHERE r.item_id = "
-                          "i.id) LIMIT 1");
+    auto st = db.Prepare("SELECT 1 FROM items i INDEXED BY items_reach WHERE i.reach_end IS NOT "
+                         "NULL AND NOT EXISTS (SELECT 1 FROM recurrence r WHERE r.item_id = "
+                         "i.id) LIMIT 1");
     const bool stray = st.Step();
     st.Reset();
     return stray;
@@ -60,13 +60,13 @@ bool StrayReaches(Database& db)
 
 bool Kept(Database& db)
 {
-    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'series_reach'");
+    auto st = db.Prepare("SELECT value FROM meta WHERE key = 'series_reach'");
     const bool kept = st.Step() && st.Text(0) == "1";
     st.Reset();
     // An index defined otherwise (its schema text rewritten) finds the wrong series.
     if (!kept || !IndexAsDefined(db, "items_reach", kReachIndex))
         return false;
-    auto& triggers = db.Prepare(
+    auto triggers = db.Prepare(
         std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ") +
         kReachTriggerNames);
     triggers.Step();
