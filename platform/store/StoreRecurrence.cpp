@@ -492,8 +492,13 @@ std::vector<ItemInfo> Store::FolderExceptionItems(std::string_view folderEntryId
     detail::ReadScope scope(impl_->db);
     const auto folder = impl_->FolderRow(folderEntryId);
     std::vector<ItemInfo> out;
-    auto st = impl_->db.Prepare("SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id "
-                                "FROM items i WHERE i.folder_id = ? AND i.kind = 1 ORDER BY i.id");
+    // The exception items are found by their series, wherever their own rows lie (a file
+    // written by another program may keep one in another folder), as a read of them by their
+    // ids finds them. The series drive the join, as in FolderRecurrences.
+    auto st = impl_->db.Prepare(
+        "SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id FROM recurrence r CROSS "
+        "JOIN items s ON s.id = r.item_id CROSS JOIN items i ON i.owner_id = r.item_id WHERE "
+        "s.folder_id = ? AND s.kind = 0 AND i.kind = 1 ORDER BY i.id");
     st.Bind(1, folder);
     while (st.Step())
         out.push_back(impl_->ItemFromRow(st));
