@@ -127,8 +127,6 @@ Database::Database(const std::filesystem::path& file, bool create) : file_(file)
 Database::~Database()
 {
     // Statements first: sqlite3_close refuses while any is alive.
-    for (const auto& kept : cache_)
-        sqlite3_finalize(kept->stmt);
     cache_.clear();
     sqlite3_close(db_);
 }
@@ -172,11 +170,13 @@ Statement Database::Prepare(std::string_view sql)
     for (auto& kept : cache_)
         if (kept->sql == sql)
             return kept->inUse ? Statement(*this, sql) : Statement(*this, *kept);
-    auto kept = std::make_unique<Kept>();
-    kept->sql = std::string(sql);
-    kept->stmt = Compile(sql, true);
-    cache_.push_back(std::move(kept));
+    cache_.push_back(std::make_unique<Kept>(std::string(sql), Compile(sql, true)));
     return Statement(*this, *cache_.back());
+}
+
+Database::Kept::~Kept()
+{
+    sqlite3_finalize(stmt);
 }
 
 std::int64_t Database::LastInsertId() const

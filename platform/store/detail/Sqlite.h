@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -46,11 +47,16 @@ public:
 
 private:
     friend class Statement;
-    /// A statement kept for its text, and whether a use of it is open.
+    /// A statement kept for its text (finalized with it), and whether a use of it is open.
     struct Kept
     {
+        Kept(std::string text, sqlite3_stmt* prepared) : sql(std::move(text)), stmt(prepared) {}
+        ~Kept();
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+
         std::string sql;
-        sqlite3_stmt* stmt = nullptr;
+        sqlite3_stmt* stmt;
         bool inUse = false;
     };
     /// Prepares sql (persistent: kept between uses); throws on failure.
