@@ -39,8 +39,8 @@ enum class Then
 {
     Again,       // the same read, the cause still in place
     OtherFolder, // a read of another folder, which another program changed after the failure
-    Mended,      // the same read once another program mended the file (or the disk came back,
-                 // or the other program let go of the file)
+    Mended,      // the same read once the disk came back or the other program let go of the
+                 // file, and another program mended (changed) what the read shows
     Checkpoint,  // another program writes the file and folds its log into it
 };
 
