@@ -90,11 +90,10 @@ const std::filesystem::path& Profile::Folder() const
 
 std::string Profile::UserName() const
 {
-    auto& st = impl_->index.Prepare("SELECT value FROM settings WHERE key = 'user_name'");
+    auto st = impl_->index.Prepare("SELECT value FROM settings WHERE key = 'user_name'");
     if (!st.Step())
         return {};
     auto name = st.Text(0);
-    st.Reset();
     return name;
 }
 
@@ -108,7 +107,7 @@ void Profile::SetUserName(std::string_view name)
 std::vector<std::pair<std::string, std::string>> Profile::StoreFiles() const
 {
     std::vector<std::pair<std::string, std::string>> files;
-    auto& st = impl_->index.Prepare("SELECT entry_id, file_name FROM stores ORDER BY position");
+    auto st = impl_->index.Prepare("SELECT entry_id, file_name FROM stores ORDER BY position");
     while (st.Step())
         files.emplace_back(st.Text(0), st.Text(1));
     return files;
@@ -119,7 +118,7 @@ std::vector<StoreInfo> Profile::Stores()
     std::vector<std::pair<std::string, std::string>> rows;
     std::vector<bool> defaults;
     {
-        auto& st = impl_->index.Prepare(
+        auto st = impl_->index.Prepare(
             "SELECT entry_id, file_name, is_default FROM stores ORDER BY position");
         while (st.Step()) {
             rows.emplace_back(st.Text(0), st.Text(1));
@@ -138,34 +137,30 @@ std::vector<StoreInfo> Profile::Stores()
 std::shared_ptr<Store> Profile::OpenStore(std::string_view entryId)
 {
     const std::string id = Upper(entryId);
-    auto& st = impl_->index.Prepare("SELECT file_name FROM stores WHERE entry_id = ?");
+    auto st = impl_->index.Prepare("SELECT file_name FROM stores WHERE entry_id = ?");
     if (!st.Bind(1, id).Step())
         throw StoreError(StoreErrorKind::NotFound,
                          "no store " + std::string(entryId) + " in profile");
     const auto file = st.Text(0);
-    st.Reset();
     return impl_->Load(id, file);
 }
 
 std::shared_ptr<Store> Profile::DefaultStore()
 {
-    auto& st = impl_->index.Prepare("SELECT entry_id FROM stores WHERE is_default = 1");
+    auto st = impl_->index.Prepare("SELECT entry_id FROM stores WHERE is_default = 1");
     if (!st.Step())
         throw StoreError(StoreErrorKind::NotFound, "profile has no default store");
     const auto id = st.Text(0);
-    st.Reset();
     return OpenStore(id);
 }
 
 std::shared_ptr<Store> Profile::CreateStore(std::string_view name, StoreKind kind, bool makeDefault,
                                             std::string_view uid)
 {
-    auto& next =
-        impl_->index.Prepare("SELECT COALESCE(MAX(position), 0) + 1, COUNT(*) FROM stores");
+    auto next = impl_->index.Prepare("SELECT COALESCE(MAX(position), 0) + 1, COUNT(*) FROM stores");
     next.Step();
     const auto position = next.Int(0);
     const bool first = next.Int(1) == 0;
-    next.Reset();
     const std::string file = "store" + std::to_string(position) + ".db";
     std::shared_ptr<Store> store = Store::Create(impl_->folder / file, name, kind, uid);
     impl_->index.Prepare("INSERT INTO stores(position, entry_id, file_name) VALUES(?, ?, ?)")

@@ -83,8 +83,8 @@ namespace {
 // series keep none (NULL) and are read as before. False where the file cannot be written.
 bool KeepSeriesZones(detail::Database& db)
 {
-    auto& has = db.Prepare("SELECT 1 FROM pragma_table_info('recurrence') WHERE name = "
-                           "'time_zone'");
+    auto has = db.Prepare("SELECT 1 FROM pragma_table_info('recurrence') WHERE name = "
+                          "'time_zone'");
     const bool kept = has.Step();
     has.Reset();
     if (kept)
@@ -117,7 +117,7 @@ bool CountsAgree(detail::Database& db)
     if (!CountTriggersKept(db))
         return false;
     try {
-        auto& wrong = db.Prepare(
+        auto wrong = db.Prepare(
             "SELECT 1 FROM folder_counts c WHERE typeof(c.items) <> 'integer' OR c.items <> "
             "(SELECT COUNT(*) FROM items i WHERE i.folder_id = c.folder_id AND i.kind = 0) "
             "UNION ALL SELECT 1 FROM folders f WHERE NOT EXISTS (SELECT 1 FROM folder_counts c "
@@ -170,13 +170,13 @@ std::vector<std::pair<std::string, std::string>> CountMarkTriggers()
 // triggers are there as written here.
 bool CountsMarkedChecked(detail::Database& db)
 {
-    auto& mark = db.Prepare("SELECT value FROM meta WHERE key = 'counts_unchecked'");
+    auto mark = db.Prepare("SELECT value FROM meta WHERE key = 'counts_unchecked'");
     const bool checked = mark.Step() && mark.Text(0) == "0";
     mark.Reset();
     if (!checked)
         return false;
     try {
-        auto& sum = db.Prepare("SELECT CAST((SELECT value FROM meta WHERE key = 'items_total') AS "
+        auto sum = db.Prepare("SELECT CAST((SELECT value FROM meta WHERE key = 'items_total') AS "
                                "INTEGER) IS (SELECT CAST(TOTAL(items) AS INTEGER) FROM "
                                "folder_counts)");
         const bool summed = sum.Step() && sum.Int(0) == 1;
@@ -357,20 +357,18 @@ std::int64_t Store::Impl::RowOf(std::string_view id, ObjectKind kind) const
 std::int64_t Store::Impl::FolderRow(std::string_view id)
 {
     const auto row = RowOf(id, ObjectKind::Folder);
-    auto& st = db.Prepare("SELECT 1 FROM folders WHERE id = ?");
+    auto st = db.Prepare("SELECT 1 FROM folders WHERE id = ?");
     if (!st.Bind(1, row).Step())
         throw StoreError(StoreErrorKind::NotFound, "no such folder: " + std::string(id));
-    st.Reset();
     return row;
 }
 
 std::int64_t Store::Impl::ItemRow(std::string_view id)
 {
     const auto row = RowOf(id, ObjectKind::Item);
-    auto& st = db.Prepare("SELECT 1 FROM items WHERE id = ?");
+    auto st = db.Prepare("SELECT 1 FROM items WHERE id = ?");
     if (!st.Bind(1, row).Step())
         throw StoreError(StoreErrorKind::NotFound, "no such item: " + std::string(id));
-    st.Reset();
     return row;
 }
 
@@ -423,7 +421,7 @@ void Store::Impl::SetMeta(std::string_view key, std::string_view value)
 
 std::string Store::Impl::Meta(std::string_view key)
 {
-    auto& st = db.Prepare("SELECT value FROM meta WHERE key = ?");
+    auto st = db.Prepare("SELECT value FROM meta WHERE key = ?");
     if (!st.Bind(1, key).Step())
         throw StoreError(StoreErrorKind::Database,
                          detail::InRunLanguage("\"" + path.string() +
@@ -433,7 +431,6 @@ std::string Store::Impl::Meta(std::string_view key)
                                                    std::string(key) + "\")"),
                          StoreFailure::Damaged);
     auto value = st.Text(0);
-    st.Reset();
     return value;
 }
 
@@ -490,7 +487,7 @@ void Store::Impl::CheckIfChanged()
 
 std::int64_t Store::Impl::DataVersion()
 {
-    auto& version = db.Prepare("PRAGMA data_version");
+    auto version = db.Prepare("PRAGMA data_version");
     version.Step();
     const auto value = version.Int(0);
     version.Reset();
@@ -594,25 +591,23 @@ const std::filesystem::path& Store::File() const
 
 FolderInfo Store::RootFolder() const
 {
-    auto& st = impl_->db.Prepare(std::string(kFolderColumns) +
-                                 "WHERE f.parent_id IS NULL ORDER BY f.id LIMIT 1");
+    auto st = impl_->db.Prepare(std::string(kFolderColumns) +
+                                "WHERE f.parent_id IS NULL ORDER BY f.id LIMIT 1");
     if (!st.Step())
         throw StoreError(StoreErrorKind::Database,
                          "store without root folder: " + impl_->path.string(),
                          StoreFailure::Damaged);
     auto info = impl_->FolderFromRow(st);
-    st.Reset();
     return info;
 }
 
 std::optional<PropValue> Store::GetProperty(PropTag tag) const
 {
     tag = NormalizeTag(tag);
-    auto& st = impl_->db.Prepare("SELECT value FROM store_props WHERE tag = ?");
+    auto st = impl_->db.Prepare("SELECT value FROM store_props WHERE tag = ?");
     if (!st.Bind(1, static_cast<std::int64_t>(tag)).Step())
         return std::nullopt;
     auto value = detail::ReadValue(st, 0, PropTypeOf(tag));
-    st.Reset();
     return value;
 }
 
@@ -620,7 +615,7 @@ void Store::SetProperty(PropTag tag, const PropValue& value)
 {
     tag = NormalizeTag(tag);
     CheckValueFits(tag, value);
-    auto& st = impl_->db.Prepare("INSERT OR REPLACE INTO store_props(tag, value) VALUES(?, ?)");
+    auto st = impl_->db.Prepare("INSERT OR REPLACE INTO store_props(tag, value) VALUES(?, ?)");
     st.Bind(1, static_cast<std::int64_t>(tag));
     detail::BindValue(st, 2, value);
     st.Run();
@@ -636,7 +631,7 @@ void Store::DeleteProperty(PropTag tag)
 std::vector<std::pair<PropTag, PropValue>> Store::Properties() const
 {
     std::vector<std::pair<PropTag, PropValue>> out;
-    auto& st = impl_->db.Prepare("SELECT tag, value FROM store_props ORDER BY tag");
+    auto st = impl_->db.Prepare("SELECT tag, value FROM store_props ORDER BY tag");
     while (st.Step()) {
         const auto tag = static_cast<PropTag>(st.Int(0));
         out.emplace_back(tag, detail::ReadValue(st, 1, PropTypeOf(tag)));
@@ -649,33 +644,30 @@ std::vector<std::pair<PropTag, PropValue>> Store::Properties() const
 std::optional<std::uint16_t> Store::GetIdFromName(const NamedProperty& name) const
 {
     const auto set = CanonicalGuid(name.propertySet);
-    detail::Statement* st;
-    if (const auto* lid = std::get_if<std::uint32_t>(&name.id)) {
-        st = &impl_->db.Prepare("SELECT id FROM named_props WHERE guid = ? AND lid = ?");
-        st->Bind(1, set).Bind(2, static_cast<std::int64_t>(*lid));
-    } else {
-        st = &impl_->db.Prepare("SELECT id FROM named_props WHERE guid = ? AND name = ?");
-        st->Bind(1, set).Bind(2, std::get<std::string>(name.id));
-    }
-    if (!st->Step())
+    const auto* lid = std::get_if<std::uint32_t>(&name.id);
+    auto st = impl_->db.Prepare(lid ? "SELECT id FROM named_props WHERE guid = ? AND lid = ?"
+                                    : "SELECT id FROM named_props WHERE guid = ? AND name = ?");
+    st.Bind(1, set);
+    if (lid)
+        st.Bind(2, static_cast<std::int64_t>(*lid));
+    else
+        st.Bind(2, std::get<std::string>(name.id));
+    if (!st.Step())
         return std::nullopt;
-    const auto id = static_cast<std::uint16_t>(st->Int(0));
-    st->Reset();
-    return id;
+    return static_cast<std::uint16_t>(st.Int(0));
 }
 
 std::uint16_t Store::GetOrCreateIdFromName(const NamedProperty& name)
 {
     if (const auto id = GetIdFromName(name))
         return *id;
-    auto& next = impl_->db.Prepare("SELECT COALESCE(MAX(id) + 1, 32768) FROM named_props");
+    auto next = impl_->db.Prepare("SELECT COALESCE(MAX(id) + 1, 32768) FROM named_props");
     next.Step();
     const auto id = next.Int(0);
-    next.Reset();
     if (id > 0xFFFE)
         throw StoreError(StoreErrorKind::InvalidArgument, "no named-property ids left in store");
     auto tx = BeginTransaction();
-    auto& st = impl_->db.Prepare("INSERT INTO named_props(id, guid, lid, name) VALUES(?, ?, ?, ?)");
+    auto st = impl_->db.Prepare("INSERT INTO named_props(id, guid, lid, name) VALUES(?, ?, ?, ?)");
     st.Bind(1, id).Bind(2, CanonicalGuid(name.propertySet));
     if (const auto* lid = std::get_if<std::uint32_t>(&name.id))
         st.Bind(3, static_cast<std::int64_t>(*lid)).BindNull(4);
@@ -709,18 +701,17 @@ NamedProperty NamedFromRow(const detail::Statement& st, int first)
 
 std::optional<NamedProperty> Store::GetNameFromId(std::uint16_t id) const
 {
-    auto& st = impl_->db.Prepare("SELECT guid, lid, name FROM named_props WHERE id = ?");
+    auto st = impl_->db.Prepare("SELECT guid, lid, name FROM named_props WHERE id = ?");
     if (!st.Bind(1, static_cast<std::int64_t>(id)).Step())
         return std::nullopt;
     auto p = NamedFromRow(st, 0);
-    st.Reset();
     return p;
 }
 
 std::vector<std::pair<std::uint16_t, NamedProperty>> Store::NamedProperties() const
 {
     std::vector<std::pair<std::uint16_t, NamedProperty>> out;
-    auto& st = impl_->db.Prepare("SELECT id, guid, lid, name FROM named_props ORDER BY id");
+    auto st = impl_->db.Prepare("SELECT id, guid, lid, name FROM named_props ORDER BY id");
     while (st.Step())
         out.emplace_back(static_cast<std::uint16_t>(st.Int(0)), NamedFromRow(st, 1));
     return out;
@@ -739,10 +730,9 @@ FolderInfo Store::CreateFolder(std::string_view parentEntryId, std::string_view 
         throw StoreError(StoreErrorKind::InvalidArgument,
                          "store has a default folder of role " +
                              std::to_string(static_cast<int>(role)) + " already");
-    auto& next = impl_->db.Prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM folders");
+    auto next = impl_->db.Prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM folders");
     next.Step();
     const auto row = next.Int(0);
-    next.Reset();
     const std::string cls(containerClass.empty() ? DefaultContainerClass(defaultItemType)
                                                  : containerClass);
     impl_->db
@@ -767,11 +757,10 @@ std::optional<FolderInfo> Store::FindFolder(std::string_view entryId) const
     } catch (const StoreError&) {
         return std::nullopt;
     }
-    auto& st = impl_->db.Prepare(std::string(kFolderColumns) + "WHERE f.id = ?");
+    auto st = impl_->db.Prepare(std::string(kFolderColumns) + "WHERE f.id = ?");
     if (!st.Bind(1, row).Step())
         return std::nullopt;
     auto info = impl_->FolderFromRow(st);
-    st.Reset();
     return info;
 }
 
@@ -786,7 +775,7 @@ std::vector<FolderInfo> Store::SubFolders(std::string_view folderEntryId) const
 {
     const auto row = impl_->FolderRow(folderEntryId);
     std::vector<FolderInfo> out;
-    auto& st =
+    auto st =
         impl_->db.Prepare(std::string(kFolderColumns) + "WHERE f.parent_id = ? ORDER BY f.id");
     st.Bind(1, row);
     while (st.Step())
@@ -797,7 +786,7 @@ std::vector<FolderInfo> Store::SubFolders(std::string_view folderEntryId) const
 std::vector<FolderInfo> Store::AllFolders() const
 {
     std::vector<FolderInfo> out;
-    auto& st = impl_->db.Prepare(std::string(kFolderColumns) + "ORDER BY f.id");
+    auto st = impl_->db.Prepare(std::string(kFolderColumns) + "ORDER BY f.id");
     while (st.Step())
         out.push_back(impl_->FolderFromRow(st));
     return out;
@@ -807,12 +796,11 @@ std::optional<FolderInfo> Store::DefaultFolder(FolderRole role) const
 {
     if (role == FolderRole::None)
         return std::nullopt;
-    auto& st =
+    auto st =
         impl_->db.Prepare(std::string(kFolderColumns) + "WHERE f.role = ? ORDER BY f.id LIMIT 1");
     if (!st.Bind(1, static_cast<std::int64_t>(role)).Step())
         return std::nullopt;
     auto info = impl_->FolderFromRow(st);
-    st.Reset();
     return info;
 }
 
@@ -838,7 +826,7 @@ std::vector<UserField> Store::UserFields(std::string_view folderEntryId) const
 {
     const auto row = impl_->FolderRow(folderEntryId);
     std::vector<UserField> out;
-    auto& st = impl_->db.Prepare(
+    auto st = impl_->db.Prepare(
         "SELECT guid, type, name FROM user_fields WHERE folder_id = ? ORDER BY position");
     st.Bind(1, row);
     while (st.Step())

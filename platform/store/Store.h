@@ -180,7 +180,8 @@ public:
     std::shared_ptr<const std::unordered_map<std::string, RecurrencePattern>>
     SharedRecurrences(std::string_view folderEntryId,
                       std::span<const std::string> itemEntryIds) const;
-    /// The exception items (modified occurrences) of the series of a folder, read in one pass.
+    /// The exception items (modified occurrences) of the series of a folder, read in one pass:
+    /// found by their series, wherever their own rows lie (FindItems finds them as well).
     std::vector<ItemInfo> FolderExceptionItems(std::string_view folderEntryId) const;
     /// As FolderExceptionItems, by entry id, shared: the items last read are given again while
     /// neither this store nor any other connection to its file has changed it.

@@ -29,10 +29,9 @@ bool IsComputed(PropTag tag)
 
 std::int64_t NextRow(detail::Database& db, const char* table)
 {
-    auto& st = db.Prepare(std::string("SELECT COALESCE(MAX(id), 0) + 1 FROM ") + table);
+    auto st = db.Prepare(std::string("SELECT COALESCE(MAX(id), 0) + 1 FROM ") + table);
     st.Step();
     const auto row = st.Int(0);
-    st.Reset();
     return row;
 }
 
@@ -40,8 +39,8 @@ std::int64_t NextRow(detail::Database& db, const char* table)
 std::vector<std::int64_t> WithDescendants(detail::Database& db, std::int64_t row)
 {
     std::vector<std::int64_t> rows;
-    auto& st = db.Prepare("WITH RECURSIVE d(id) AS (SELECT ?1 UNION ALL SELECT i.id FROM items i "
-                          "JOIN d ON i.owner_id = d.id) SELECT id FROM d");
+    auto st = db.Prepare("WITH RECURSIVE d(id) AS (SELECT ?1 UNION ALL SELECT i.id FROM items i "
+                         "JOIN d ON i.owner_id = d.id) SELECT id FROM d");
     st.Bind(1, row);
     while (st.Step())
         rows.push_back(st.Int(0));
@@ -54,8 +53,8 @@ std::int64_t Store::Impl::InsertItem(std::int64_t folderRow, std::string_view me
                                      ItemKind kind, std::int64_t ownerRow)
 {
     const auto row = NextRow(db, "items");
-    auto& st = db.Prepare("INSERT INTO items(id, entry_id, folder_id, message_class, kind, "
-                          "owner_id) VALUES(?, ?, ?, ?, ?, ?)");
+    auto st = db.Prepare("INSERT INTO items(id, entry_id, folder_id, message_class, kind, "
+                         "owner_id) VALUES(?, ?, ?, ?, ?, ?)");
     st.Bind(1, row)
         .Bind(2, MakeEntryId(ObjectKind::Item, row))
         .Bind(3, folderRow)
@@ -101,11 +100,10 @@ std::optional<ItemInfo> Store::FindItem(std::string_view entryId) const
     } catch (const StoreError&) {
         return std::nullopt;
     }
-    auto& st = impl_->db.Prepare(std::string(kItemColumns) + "WHERE i.id = ?");
+    auto st = impl_->db.Prepare(std::string(kItemColumns) + "WHERE i.id = ?");
     if (!st.Bind(1, row).Step())
         return std::nullopt;
     auto info = impl_->ItemFromRow(st);
-    st.Reset();
     return info;
 }
 
@@ -120,8 +118,8 @@ std::vector<ItemInfo> Store::Impl::ItemsOfRows(const std::vector<std::int64_t>& 
     std::vector<ItemInfo> out;
     out.reserve(rows.size());
     // The rows drive the join in their ascending order: no sort.
-    auto& st = db.Prepare("SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id FROM "
-                          "json_each(?1) j CROSS JOIN items i ON i.id = j.value");
+    auto st = db.Prepare("SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id FROM "
+                         "json_each(?1) j CROSS JOIN items i ON i.id = j.value");
     st.Bind(1, IdList(rows));
     while (st.Step())
         out.push_back(ItemFromRow(st));
@@ -155,13 +153,12 @@ std::size_t Store::ItemCount(std::string_view folderEntryId) const
 {
     impl_->CheckIfChanged();
     const auto folder = impl_->FolderRow(folderEntryId);
-    auto& st = impl_->db.Prepare(
+    auto st = impl_->db.Prepare(
         impl_->keptCounts
             ? "SELECT COALESCE((SELECT items FROM folder_counts WHERE folder_id = ?1), 0)"
             : "SELECT COUNT(*) FROM items WHERE folder_id = ?1 AND kind = 0");
     st.Bind(1, folder).Step();
     const auto n = st.Int(0);
-    st.Reset();
     return static_cast<std::size_t>(n);
 }
 
@@ -170,8 +167,8 @@ std::vector<ItemInfo> Store::Items(std::string_view folderEntryId, std::size_t l
     const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     std::vector<ItemInfo> out;
-    auto& st = impl_->db.Prepare(std::string(kItemColumns) +
-                                 "WHERE i.folder_id = ? AND i.kind = 0 ORDER BY i.id LIMIT ?");
+    auto st = impl_->db.Prepare(std::string(kItemColumns) +
+                                "WHERE i.folder_id = ? AND i.kind = 0 ORDER BY i.id LIMIT ?");
     // SQLite takes a negative limit as none.
     st.Bind(1, folder).Bind(2, limit > static_cast<std::size_t>(INT64_MAX)
                                    ? std::int64_t{-1}
@@ -221,16 +218,14 @@ std::optional<PropValue> Store::GetItemProperty(std::string_view itemEntryId, Pr
     if (tag == kTagMessageClass)
         return GetItem(itemEntryId).messageClass;
     if (tag == kTagHasAttach) {
-        auto& st = impl_->db.Prepare("SELECT 1 FROM attachments WHERE item_id = ? LIMIT 1");
+        auto st = impl_->db.Prepare("SELECT 1 FROM attachments WHERE item_id = ? LIMIT 1");
         const bool has = st.Bind(1, row).Step();
-        st.Reset();
         return has;
     }
-    auto& st = impl_->db.Prepare("SELECT value FROM props WHERE item_id = ? AND tag = ?");
+    auto st = impl_->db.Prepare("SELECT value FROM props WHERE item_id = ? AND tag = ?");
     if (!st.Bind(1, row).Bind(2, static_cast<std::int64_t>(tag)).Step())
         return std::nullopt;
     auto value = detail::ReadValue(st, 0, PropTypeOf(tag));
-    st.Reset();
     return value;
 }
 
@@ -255,7 +250,7 @@ void Store::SetItemProperties(std::string_view itemEntryId,
     if (properties.size() > 1)
         tx.emplace(BeginTransaction());
     for (const auto& [tag, value] : properties) {
-        auto& st =
+        auto st =
             impl_->db.Prepare("INSERT OR REPLACE INTO props(item_id, tag, value) VALUES(?, ?, ?)");
         st.Bind(1, row).Bind(2, static_cast<std::int64_t>(NormalizeTag(tag)));
         detail::BindValue(st, 3, value);
@@ -276,7 +271,7 @@ void Store::DeleteItemProperty(std::string_view itemEntryId, PropTag tag)
 std::vector<std::pair<PropTag, PropValue>> Store::ItemProperties(std::string_view itemEntryId) const
 {
     std::vector<std::pair<PropTag, PropValue>> out;
-    auto& st = impl_->db.Prepare("SELECT tag, value FROM props WHERE item_id = ? ORDER BY tag");
+    auto st = impl_->db.Prepare("SELECT tag, value FROM props WHERE item_id = ? ORDER BY tag");
     st.Bind(1, impl_->ItemRow(itemEntryId));
     while (st.Step()) {
         const auto tag = static_cast<PropTag>(st.Int(0));
@@ -349,8 +344,8 @@ std::vector<TableRow> Store::Impl::ReadRows(std::int64_t folder, std::span<const
     const auto plan = PlanColumns(columns);
     std::vector<TableRow> rows;
     std::vector<std::int64_t> ids;
-    auto& st = db.Prepare("SELECT " + ItemSelect(plan) +
-                          " FROM items i WHERE i.folder_id = ?1 AND i.kind = 0 ORDER BY i.id");
+    auto st = db.Prepare("SELECT " + ItemSelect(plan) +
+                         " FROM items i WHERE i.folder_id = ?1 AND i.kind = 0 ORDER BY i.id");
     st.Bind(1, folder);
     while (st.Step()) {
         ids.push_back(st.Int(0));
@@ -416,9 +411,9 @@ void Store::Impl::FillRest(std::int64_t folder, const ColumnPlan& plan, std::vec
 
     std::unordered_set<std::int64_t> withAttachments;
     if (plan.wantsAttach) {
-        auto& st = db.Prepare("SELECT DISTINCT a.item_id FROM attachments a JOIN items i ON "
-                              "i.id = a.item_id WHERE i.folder_id = ?1 AND i.kind = 0" +
-                              which);
+        auto st = db.Prepare("SELECT DISTINCT a.item_id FROM attachments a JOIN items i ON "
+                             "i.id = a.item_id WHERE i.folder_id = ?1 AND i.kind = 0" +
+                             which);
         st.Bind(1, folder);
         if (onlyThese)
             st.Bind(2, idText);
@@ -499,10 +494,11 @@ void SortUnique(std::vector<std::int64_t>& ids, std::vector<TableRow>& rows)
 
 } // namespace
 
-detail::Statement* Store::Impl::WindowStatement(const ColumnPlan& plan, const ValueRange& range)
+std::optional<detail::Statement> Store::Impl::WindowStatement(const ColumnPlan& plan,
+                                                              const ValueRange& range)
 {
     if (!windowIndexes)
-        return nullptr;
+        return std::nullopt;
     const int slot = HotSlot(NormalizeTag(range.tag));
     // The same parameters as the value index's statement: ?2 and ?3 the bounds, ?4 the folder.
     std::string where;
@@ -512,9 +508,11 @@ detail::Statement* Store::Impl::WindowStatement(const ColumnPlan& plan, const Va
         // Spelled as the index's own condition, so that SQLite takes the index.
         where = "i.h4 = 1 AND ?2 <= ?3";
     else
-        return nullptr;
-    return &db.Prepare("SELECT " + ItemSelect(plan) + " FROM items i WHERE i.folder_id = ?4 AND "
-                       "i.kind = 0 AND " + where);
+        return std::nullopt;
+    return db.Prepare("SELECT " + ItemSelect(plan) +
+                      " FROM items i WHERE i.folder_id = ?4 AND "
+                      "i.kind = 0 AND " +
+                      where);
 }
 
 std::string Store::Impl::ReachingSeries(const std::string& select) const
@@ -537,20 +535,19 @@ std::size_t Store::Impl::IsWide(std::int64_t folder, std::span<const ValueRange>
 {
     if (!keptCounts)
         return 0;
-    auto& total = db.Prepare("SELECT items FROM folder_counts WHERE folder_id = ?1");
+    auto total = db.Prepare("SELECT items FROM folder_counts WHERE folder_id = ?1");
     const std::int64_t items = total.Bind(1, folder).Step() ? total.Int(0) : 0;
-    total.Reset();
     const std::int64_t enough = items / static_cast<std::int64_t>(kWideShare);
     if (enough < 1)
         return 0;
     // The index answers how many values each range holds (in any folder: an estimate that
     // errs towards the walk); counting stops once the walk is the cheaper read.
-    auto& count = db.Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM props WHERE tag = ?1 AND "
-                             "typeof(value) = 'integer' AND value >= ?2 AND value <= ?3 LIMIT ?4)");
+    auto count = db.Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM props WHERE tag = ?1 AND "
+                            "typeof(value) = 'integer' AND value >= ?2 AND value <= ?3 LIMIT ?4)");
     std::int64_t found = 0;
     for (const auto& range : anyOf) {
         if (seriesWindow != nullptr && IsSeriesRange(range)) {
-            auto& reaching =
+            auto reaching =
                 db.Prepare("SELECT COUNT(*) FROM (" + ReachingSeries("1") + " LIMIT ?4)");
             reaching.Bind(1, folder)
                 .Bind(2, Low(*seriesWindow))
@@ -558,7 +555,6 @@ std::size_t Store::Impl::IsWide(std::int64_t folder, std::span<const ValueRange>
                 .Bind(4, enough - found)
                 .Step();
             found += reaching.Int(0);
-            reaching.Reset();
             if (found >= enough)
                 return static_cast<std::size_t>(items);
             continue;
@@ -602,9 +598,9 @@ std::vector<TableRow> Store::Impl::ReadWideRanges(std::int64_t folder, const Col
             one += " AND i.reach_end >= ?" + windowAt + " AND i.reach_start <= ?" + windowNext;
         test += (k ? " OR (" : "(") + one + ")";
     }
-    auto& st = db.Prepare("SELECT " + ItemSelect(plan) +
-                          " FROM items i WHERE i.folder_id = ?1 AND i.kind = 0 AND (" + test +
-                          ") ORDER BY i.id");
+    auto st = db.Prepare("SELECT " + ItemSelect(plan) +
+                         " FROM items i WHERE i.folder_id = ?1 AND i.kind = 0 AND (" + test +
+                         ") ORDER BY i.id");
     st.Bind(1, folder);
     for (std::size_t k = 0; k < anyOf.size(); ++k)
         st.Bind(static_cast<int>(2 * k + 2), Low(anyOf[k]))
@@ -646,7 +642,7 @@ std::vector<TableRow> Store::ReadTableInRanges(std::string_view folderEntryId,
     // The value index gives the items of each range (integers only, as the index holds
     // them), and each item row comes with its kept columns in the same step. A range on the
     // start or the recurring flag comes from a window index, which holds the row's columns.
-    auto& byValue = impl_->db.Prepare(
+    auto byValue = impl_->db.Prepare(
         "SELECT " + impl_->ItemSelect(plan) +
         " FROM props p CROSS JOIN items i ON i.id = p.item_id WHERE p.tag = ?1 AND "
         "typeof(p.value) = 'integer' AND p.value >= ?2 AND p.value <= ?3 AND i.folder_id = ?4 "
@@ -656,7 +652,7 @@ std::vector<TableRow> Store::ReadTableInRanges(std::string_view folderEntryId,
     for (const auto& range : anyOf) {
         if (window != nullptr && impl_->IsSeriesRange(range)) {
             // Only the series whose reach meets the window, from the reach index.
-            auto& st = impl_->db.Prepare(impl_->ReachingSeries(impl_->ItemSelect(plan)));
+            auto st = impl_->db.Prepare(impl_->ReachingSeries(impl_->ItemSelect(plan)));
             st.Bind(1, folder).Bind(2, Low(*window)).Bind(3, High(*window));
             while (st.Step()) {
                 ids.push_back(st.Int(0));
@@ -664,15 +660,14 @@ std::vector<TableRow> Store::ReadTableInRanges(std::string_view folderEntryId,
             }
             continue;
         }
-        auto* st = impl_->WindowStatement(plan, range);
-        if (st == nullptr) {
-            st = &byValue;
-            st->Bind(1, static_cast<std::int64_t>(NormalizeTag(range.tag)));
-        }
-        st->Bind(2, Low(range)).Bind(3, High(range)).Bind(4, folder);
-        while (st->Step()) {
-            ids.push_back(st->Int(0));
-            rows.push_back(impl_->RowFrom(*st, plan));
+        auto window = impl_->WindowStatement(plan, range);
+        auto& st = window ? *window : byValue;
+        if (!window)
+            st.Bind(1, static_cast<std::int64_t>(NormalizeTag(range.tag)));
+        st.Bind(2, Low(range)).Bind(3, High(range)).Bind(4, folder);
+        while (st.Step()) {
+            ids.push_back(st.Int(0));
+            rows.push_back(impl_->RowFrom(st, plan));
         }
     }
     SortUnique(ids, rows);
@@ -689,8 +684,8 @@ void Store::ForEachItem(std::string_view folderEntryId,
     // property come from the item list between them.
     std::vector<std::pair<std::int64_t, ItemInfo>> items;
     {
-        auto& st = impl_->db.Prepare(std::string(kItemColumns) +
-                                     "WHERE i.folder_id = ? AND i.kind = 0 ORDER BY i.id");
+        auto st = impl_->db.Prepare(std::string(kItemColumns) +
+                                    "WHERE i.folder_id = ? AND i.kind = 0 ORDER BY i.id");
         st.Bind(1, folder);
         while (st.Step())
             items.emplace_back(st.Int(0), impl_->ItemFromRow(st));
@@ -720,11 +715,10 @@ namespace {
 std::int64_t NextNumber(detail::Database& db, const char* table, const char* column,
                         std::int64_t item)
 {
-    auto& st = db.Prepare(std::string("SELECT COALESCE(MAX(") + column + ") + 1, 0) FROM " + table +
-                          " WHERE item_id = ?");
+    auto st = db.Prepare(std::string("SELECT COALESCE(MAX(") + column + ") + 1, 0) FROM " + table +
+                         " WHERE item_id = ?");
     st.Bind(1, item).Step();
     const auto n = st.Int(0);
-    st.Reset();
     return n;
 }
 } // namespace
@@ -771,9 +765,8 @@ ItemInfo Store::AddEmbeddedItem(std::string_view itemEntryId, std::string_view m
 std::vector<Attachment> Store::Attachments(std::string_view itemEntryId) const
 {
     std::vector<Attachment> out;
-    auto& st =
-        impl_->db.Prepare("SELECT num, method, file_name, display_name, position, data, "
-                          "embedded_item_id FROM attachments WHERE item_id = ? ORDER BY num");
+    auto st = impl_->db.Prepare("SELECT num, method, file_name, display_name, position, data, "
+                                "embedded_item_id FROM attachments WHERE item_id = ? ORDER BY num");
     st.Bind(1, impl_->ItemRow(itemEntryId));
     while (st.Step()) {
         Attachment a;
@@ -793,13 +786,12 @@ std::vector<Attachment> Store::Attachments(std::string_view itemEntryId) const
 void Store::DeleteAttachment(std::string_view itemEntryId, int number)
 {
     const auto item = impl_->ItemRow(itemEntryId);
-    auto& st =
+    auto st =
         impl_->db.Prepare("SELECT embedded_item_id FROM attachments WHERE item_id = ? AND num = ?");
     if (!st.Bind(1, item).Bind(2, static_cast<std::int64_t>(number)).Step())
         throw StoreError(StoreErrorKind::NotFound, "no attachment " + std::to_string(number));
     const bool embedded = !st.IsNull(0);
     const auto embeddedRow = st.Int(0);
-    st.Reset();
     if (embedded)
         impl_->DeleteItemRow(embeddedRow);
     impl_->db.Prepare("DELETE FROM attachments WHERE item_id = ? AND num = ?")
@@ -843,7 +835,7 @@ void Store::SetRecipient(std::string_view itemEntryId, std::size_t row, const Re
 std::vector<Recipient> Store::Recipients(std::string_view itemEntryId) const
 {
     std::vector<Recipient> out;
-    auto& st = impl_->db.Prepare(
+    auto st = impl_->db.Prepare(
         "SELECT type, name, address, resolved FROM recipients WHERE item_id = ? ORDER BY row");
     st.Bind(1, impl_->ItemRow(itemEntryId));
     while (st.Step())

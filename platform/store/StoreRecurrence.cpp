@@ -138,7 +138,7 @@ void Store::SetRecurrence(std::string_view itemEntryId, const RecurrencePattern&
     // Exception items that the new pattern no longer names go with the old pattern.
     {
         std::vector<std::int64_t> orphans;
-        auto& st = impl_->db.Prepare("SELECT id FROM items WHERE owner_id = ? AND kind = 1");
+        auto st = impl_->db.Prepare("SELECT id FROM items WHERE owner_id = ? AND kind = 1");
         st.Bind(1, item);
         while (st.Step())
             if (std::find(exceptionRows.begin(), exceptionRows.end(), st.Int(0)) ==
@@ -173,7 +173,7 @@ void Store::SetRecurrence(std::string_view itemEntryId, const RecurrencePattern&
         .Run();
     for (std::size_t i = 0; i < p.exceptions.size(); ++i) {
         const auto& e = p.exceptions[i];
-        auto& st = impl_->db.Prepare(
+        auto st = impl_->db.Prepare(
             "INSERT INTO exceptions(item_id, original_date, deleted, exception_item_id, "
             "start_local, end_local) VALUES(?, ?, ?, ?, ?, ?)");
         st.Bind(1, item)
@@ -255,15 +255,14 @@ std::optional<RecurrencePattern> Store::GetRecurrence(std::string_view itemEntry
     const auto itemId = [&](std::int64_t row) { return impl_->MakeEntryId(ObjectKind::Item, row); };
     RecurrencePattern p;
     {
-        auto& st = impl_->db.Prepare("SELECT " + PatternColumns(impl_->seriesZones) +
-                                     " FROM recurrence r WHERE r.item_id = ?");
+        auto st = impl_->db.Prepare("SELECT " + PatternColumns(impl_->seriesZones) +
+                                    " FROM recurrence r WHERE r.item_id = ?");
         if (!st.Bind(1, item).Step())
             return std::nullopt;
         p = PatternFromRow(st, 0);
-        st.Reset();
     }
-    auto& st = impl_->db.Prepare(std::string("SELECT ") + kExceptionColumns +
-                                 " FROM exceptions e WHERE e.item_id = ? ORDER BY e.original_date");
+    auto st = impl_->db.Prepare(std::string("SELECT ") + kExceptionColumns +
+                                " FROM exceptions e WHERE e.item_id = ? ORDER BY e.original_date");
     st.Bind(1, item);
     while (st.Step())
         p.exceptions.push_back(ExceptionFromRow(itemId, st, 0));
@@ -304,7 +303,7 @@ Store::FolderRecurrences(std::string_view folderEntryId) const
     // The store's series drive the join: a folder holds far more single items than series,
     // and walking its item index would make the read grow with the folder. Each series comes
     // with its exceptions in the same pass (one row per exception, or one without any).
-    auto& st = impl_->db.Prepare(
+    auto st = impl_->db.Prepare(
         "SELECT r.item_id, " + PatternColumns(impl_->seriesZones) + ", " + kExceptionColumns +
         " FROM recurrence r CROSS JOIN items i ON i.id = r.item_id LEFT JOIN exceptions e ON "
         "e.item_id = r.item_id WHERE i.folder_id = ? AND i.kind = 0 ORDER BY r.item_id, "
@@ -332,7 +331,7 @@ Store::Impl::PatternsOfRows(const std::vector<std::int64_t>& rows)
     // The given rows drive the join, so the read follows them and not the store's series. The
     // rows are ascending and the joins keep their order (each series' exceptions come by their
     // key, in date order): no sort.
-    auto& st =
+    auto st =
         db.Prepare("SELECT r.item_id, " + PatternColumns(seriesZones) + ", " + kExceptionColumns +
                    " FROM json_each(?1) j CROSS JOIN recurrence r ON r.item_id = j.value "
                    "LEFT JOIN exceptions e ON e.item_id = r.item_id");
@@ -348,7 +347,7 @@ bool Store::Impl::ReadsSeriesWhole(std::int64_t folder, std::size_t items, std::
     // A folder of fewer series than items given is read whole: the walk of its series costs
     // less than a look-up per item. Counting stops at the limit.
     const auto limit = static_cast<std::int64_t>(items * share);
-    auto& count = db.Prepare(
+    auto count = db.Prepare(
         "SELECT COUNT(*) FROM (SELECT 1 FROM items INDEXED BY items_reach WHERE folder_id = "
         "?1 AND kind = 0 AND reach_end IS NOT NULL LIMIT ?2)");
     count.Bind(1, folder).Bind(2, limit).Step();
@@ -359,7 +358,7 @@ bool Store::Impl::ReadsSeriesWhole(std::int64_t folder, std::size_t items, std::
 
 std::pair<std::int64_t, std::int64_t> Store::Impl::ChangeStamp()
 {
-    auto& version = db.Prepare("PRAGMA data_version");
+    auto version = db.Prepare("PRAGMA data_version");
     version.Step();
     const auto dataVersion = version.Int(0);
     version.Reset();
@@ -520,7 +519,7 @@ detail::StoredReach Store::Impl::StoredReach(std::int64_t item)
     detail::StoredReach out;
     RecurrencePattern p;
     {
-        auto& st = db.Prepare("SELECT " + PatternColumns(seriesZones) +
+        auto st = db.Prepare("SELECT " + PatternColumns(seriesZones) +
                               " FROM recurrence r WHERE r.item_id = ?");
         const Resetting reset{st};
         if (!st.Bind(1, item).Step())
@@ -532,7 +531,7 @@ detail::StoredReach Store::Impl::StoredReach(std::int64_t item)
             return out; // its reach is not known: the widest
         }
     }
-    auto& st = db.Prepare(std::string("SELECT ") + kExceptionColumns +
+    auto st = db.Prepare(std::string("SELECT ") + kExceptionColumns +
                           " FROM exceptions e WHERE e.item_id = ? ORDER BY e.original_date");
     const Resetting reset{st};
     st.Bind(1, item);
@@ -555,10 +554,10 @@ std::unordered_map<std::int64_t, RecurrencePattern> StoredPatterns(detail::Datab
 {
     std::unordered_map<std::string, RecurrencePattern> byText;
     const auto itemId = [](std::int64_t row) { return std::to_string(row); };
-    auto& st = db.Prepare("SELECT r.item_id, " + PatternColumns(seriesZones) + ", " +
-                          kExceptionColumns +
-                          " FROM recurrence r LEFT JOIN exceptions e ON e.item_id = "
-                          "r.item_id ORDER BY r.item_id, e.original_date");
+    auto st =
+        db.Prepare("SELECT r.item_id, " + PatternColumns(seriesZones) + ", " + kExceptionColumns +
+                   " FROM recurrence r LEFT JOIN exceptions e ON e.item_id = "
+                   "r.item_id ORDER BY r.item_id, e.original_date");
     CollectPatterns(st, itemId, byText);
     std::unordered_map<std::int64_t, RecurrencePattern> out;
     for (auto& [row, pattern] : byText)
@@ -583,8 +582,8 @@ std::optional<bool> Store::Impl::ReachesAgree()
     } catch (const StoreError&) {
         return std::nullopt;
     }
-    auto& st = db.Prepare("SELECT r.item_id, i.reach_start, i.reach_end FROM recurrence r "
-                          "CROSS JOIN items i ON i.id = r.item_id");
+    auto st = db.Prepare("SELECT r.item_id, i.reach_start, i.reach_end FROM recurrence r "
+                         "CROSS JOIN items i ON i.id = r.item_id");
     while (st.Step()) {
         const auto at = patterns.find(st.Int(0));
         if (at == patterns.end())
@@ -603,8 +602,13 @@ std::vector<ItemInfo> Store::FolderExceptionItems(std::string_view folderEntryId
     const auto scope = impl_->BeginRead();
     const auto folder = impl_->FolderRow(folderEntryId);
     std::vector<ItemInfo> out;
-    auto& st = impl_->db.Prepare("SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id "
-                                 "FROM items i WHERE i.folder_id = ? AND i.kind = 1 ORDER BY i.id");
+    // The exception items are found by their series, wherever their own rows lie (a file
+    // written by another program may keep one in another folder), as a read of them by their
+    // ids finds them. The series drive the join, as in FolderRecurrences.
+    auto st = impl_->db.Prepare(
+        "SELECT i.id, i.folder_id, i.message_class, i.kind, i.owner_id FROM recurrence r CROSS "
+        "JOIN items s ON s.id = r.item_id CROSS JOIN items i ON i.owner_id = r.item_id WHERE "
+        "s.folder_id = ? AND s.kind = 0 AND i.kind = 1 ORDER BY i.id");
     st.Bind(1, folder);
     while (st.Step())
         out.push_back(impl_->ItemFromRow(st));
@@ -617,7 +621,7 @@ void Store::ClearRecurrence(std::string_view itemEntryId)
     auto tx = BeginTransaction();
     std::vector<std::int64_t> rows;
     {
-        auto& st = impl_->db.Prepare("SELECT id FROM items WHERE owner_id = ? AND kind = 1");
+        auto st = impl_->db.Prepare("SELECT id FROM items WHERE owner_id = ? AND kind = 1");
         st.Bind(1, item);
         while (st.Step())
             rows.push_back(st.Int(0));

@@ -2,6 +2,7 @@
 // what the run changed only for itself is undone, nothing half-written is left, every line that
 // said a report was saved, mailed or sent to the printer has its file, mail or job, and the exit
 // code is the documented one.
+#include "HostProcess.h"
 #include "HostRunFixture.h"
 
 #include <cups/cups.h>
@@ -37,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using host_test::HostProcess;
 
 std::string ReadAll(const fs::path& oFile)
 {
@@ -78,132 +80,6 @@ int Count(const std::string& sText, const std::string& sWhat)
         ++n;
     return n;
 }
-
-// A host process as a person at a terminal drives it: commands go in one at a time, each after
-// the host asked for it; its output goes into a file that the test reads as it grows.
-class HostProcess
-{
-public:
-    HostProcess(const fs::path& oRoot, const fs::path& oOutput, const std::string& sArgs,
-                const std::string& sEnv = {})
-        : m_oOutput(oOutput)
-    {
-        int aPipe[2];
-        if (::pipe(aPipe) != 0)
-            return;
-        m_fdIn = aPipe[1];
-        ::fcntl(m_fdIn, F_SETFD, FD_CLOEXEC);
-        const std::string sCommand = "exec env LC_ALL= LC_MESSAGES= LANG=C.UTF-8 " + sEnv +
-                                     " XDG_CONFIG_HOME='" + oRoot.string() +
-                                     "' TZ=Europe/Berlin '" TV_TALLYMAN_PATH "' " + sArgs + " > '" +
-                                     oOutput.string() + "' 2>&1";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, aPipe[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, aPipe[0]);
-        const char* argv[] = {"/bin/sh", "-c", sCommand.c_str(), nullptr};
-        if (::posix_spawn(&m_pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv),
-                          environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(aPipe[0]);
-    }
-    ~HostProcess()
-    {
-        CloseInput();
-        if (m_pid > 0 && !m_oCode) {
-            ::kill(m_pid, SIGKILL);
-            Wait();
-        }
-    }
-    HostProcess(const HostProcess&) = delete;
-    HostProcess& operator=(const HostProcess&) = delete;
-
-    std::string Output() const { return ReadAll(m_oOutput); }
-    // Waits until the output holds sWhat after position nFrom, or the process ended. False
-    // when it did not come.
-    bool WaitFor(const std::string& sWhat, std::size_t nFrom = 0)
-    {
-        for (auto tEnd = std::chrono::steady_clock::now() + 90s;
-             std::chrono::steady_clock::now() < tEnd; std::this_thread::sleep_for(20ms)) {
-            const std::string sOut = Output();
-            if (sOut.size() >= nFrom && sOut.find(sWhat, nFrom) != std::string::npos)
-                return true;
-            if (Ended())
-                return Output().find(sWhat, nFrom) != std::string::npos;
-        }
-        return false;
-    }
-    // Waits until the host asks for the next command (its output ends with the prompt).
-    bool WaitForPrompt(std::size_t nFrom)
-    {
-        for (auto tEnd = std::chrono::steady_clock::now() + 90s;
-             std::chrono::steady_clock::now() < tEnd; std::this_thread::sleep_for(20ms)) {
-            const std::string sOut = Output();
-            if (sOut.size() > nFrom && sOut.size() >= 2 &&
-                sOut.compare(sOut.size() - 2, 2, "> ") == 0)
-                return true;
-            if (Ended())
-                return false;
-        }
-        return false;
-    }
-    // Types each line after the host asked for it (the first once it asks for a command).
-    // False when the host stopped asking.
-    bool Type(const std::string& sLines)
-    {
-        std::size_t nStart = 0;
-        while (nStart < sLines.size()) {
-            if (!WaitForPrompt(m_nAsked))
-                return false;
-            const auto nEnd = sLines.find('\n', nStart);
-            const std::string sLine = sLines.substr(nStart, nEnd - nStart + 1);
-            nStart = nEnd + 1;
-            m_nAsked = Output().size();
-            if (::write(m_fdIn, sLine.data(), sLine.size()) != static_cast<ssize_t>(sLine.size()))
-                return false;
-        }
-        return true;
-    }
-    // Waits until the host asks for the next command after the last line typed.
-    bool WaitForNextPrompt() { return WaitForPrompt(m_nAsked); }
-    void Write(const std::string& sText) { (void)!::write(m_fdIn, sText.data(), sText.size()); }
-    void CloseInput()
-    {
-        if (m_fdIn >= 0)
-            ::close(m_fdIn);
-        m_fdIn = -1;
-    }
-    void Signal(int nSignal) { ::kill(m_pid, nSignal); }
-    // The exit code as a shell gives it (128 + N for a signal).
-    int Wait()
-    {
-        if (m_oCode)
-            return *m_oCode;
-        int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR)
-            ;
-        m_oCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return *m_oCode;
-    }
-    bool Ended()
-    {
-        if (m_oCode)
-            return true;
-        int status = 0;
-        if (::waitpid(m_pid, &status, WNOHANG) != m_pid)
-            return false;
-        m_oCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
-    }
-
-private:
-    fs::path m_oOutput;
-    std::size_t m_nAsked = 0; // the output's size when the last line was typed
-    int m_fdIn = -1;
-    pid_t m_pid = -1;
-    std::optional<int> m_oCode;
-};
 
 enum class Work
 {

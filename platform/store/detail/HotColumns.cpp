@@ -94,7 +94,7 @@ constexpr const char* kMarkUnchecked =
 // `props` (or the file never said).
 bool Unchecked(Database& db)
 {
-    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_unchecked'");
+    auto st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_unchecked'");
     const bool checked = st.Step() && st.Text(0) == "0";
     st.Reset();
     return !checked;
@@ -117,7 +117,7 @@ int SlotOfName(const NamedProperty& name)
 // that keeps fewer.
 int KeptSlots(Database& db)
 {
-    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_columns'");
+    auto st = db.Prepare("SELECT value FROM meta WHERE key = 'hot_columns'");
     if (!st.Step())
         return 0;
     const auto text = st.Text(0);
@@ -135,7 +135,7 @@ std::vector<std::pair<std::int64_t, int>> ExpectedTags(Database& db)
     for (int k = 0; k < kSlots; ++k)
         if (kHot[k].propertySet.empty())
             tags.emplace_back(static_cast<std::int64_t>(kHot[k].id), k);
-    auto& st = db.Prepare("SELECT id, guid, lid FROM named_props WHERE lid IS NOT NULL");
+    auto st = db.Prepare("SELECT id, guid, lid FROM named_props WHERE lid IS NOT NULL");
     while (st.Step()) {
         const int k = SlotOfName(NamedProperty::Lid(st.Text(1), st.Int(2)));
         if (k >= 0)
@@ -152,7 +152,7 @@ std::vector<std::pair<std::int64_t, int>> ExpectedTags(Database& db)
 void RegisterAll(Database& db)
 {
     db.Exec("DELETE FROM hot_tags");
-    auto& insert = db.Prepare("INSERT OR IGNORE INTO hot_tags(tag, slot) VALUES(?, ?)");
+    auto insert = db.Prepare("INSERT OR IGNORE INTO hot_tags(tag, slot) VALUES(?, ?)");
     for (const auto& [tag, k] : ExpectedTags(db))
         insert.Bind(1, tag).Bind(2, std::int64_t{k}).Run();
 }
@@ -162,7 +162,7 @@ bool TagsAgree(Database& db)
 {
     const auto expected = ExpectedTags(db);
     std::vector<std::pair<std::int64_t, int>> kept;
-    auto& st = db.Prepare("SELECT tag, slot FROM hot_tags ORDER BY tag");
+    auto st = db.Prepare("SELECT tag, slot FROM hot_tags ORDER BY tag");
     while (st.Step()) {
         if (st.ColumnType(0) != SQLITE_INTEGER || st.ColumnType(1) != SQLITE_INTEGER) {
             st.Reset();
@@ -176,7 +176,7 @@ bool TagsAgree(Database& db)
 // Whether each trigger that keeps the columns is there as this program writes it.
 bool TriggersAgree(Database& db)
 {
-    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
     for (const auto& [name, sql] : HotTriggers()) {
         const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
         st.Reset();
@@ -228,7 +228,7 @@ void Migrate(Database& db)
 std::vector<PropTag> LoadTags(Database& db, int kept)
 {
     std::vector<PropTag> tags(static_cast<std::size_t>(kSlots), 0);
-    auto& st = db.Prepare("SELECT tag, slot FROM hot_tags WHERE slot < ?");
+    auto st = db.Prepare("SELECT tag, slot FROM hot_tags WHERE slot < ?");
     st.Bind(1, std::int64_t{std::min(kept, kSlots)});
     while (st.Step())
         tags[static_cast<std::size_t>(st.Int(1))] = static_cast<PropTag>(st.Int(0));
@@ -287,7 +287,7 @@ void Atomically(Database& db, const std::function<void()>& work)
 
 bool HasColumn(Database& db, const std::string& column)
 {
-    auto& st = db.Prepare("SELECT 1 FROM pragma_table_info('items') WHERE name = ?");
+    auto st = db.Prepare("SELECT 1 FROM pragma_table_info('items') WHERE name = ?");
     const bool has = st.Bind(1, column).Step();
     st.Reset();
     return has;
@@ -295,7 +295,7 @@ bool HasColumn(Database& db, const std::string& column)
 
 bool HasIndex(Database& db, const char* name)
 {
-    auto& st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    auto st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
     const bool has = st.Bind(1, std::string_view(name)).Step();
     st.Reset();
     return has;
@@ -303,7 +303,7 @@ bool HasIndex(Database& db, const char* name)
 
 bool IndexAsDefined(Database& db, const char* name, const std::string& sql)
 {
-    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
     const bool same = st.Bind(1, std::string_view(name)).Step() && st.Text(0) == sql;
     st.Reset();
     return same;
@@ -317,7 +317,7 @@ void MakeIndex(Database& db, const char* name, const std::string& sql)
 
 void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql)
 {
-    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
     const bool misdefined = st.Bind(1, std::string_view(name)).Step() && st.Text(0) != sql;
     st.Reset();
     if (!misdefined)

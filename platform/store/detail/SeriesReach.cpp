@@ -53,9 +53,9 @@ constexpr const char* kReachTriggerNames[] = {"recurrence_reach_insert", "recurr
 // reach index holds only the items with one.
 bool StrayReaches(Database& db)
 {
-    auto& st = db.Prepare("SELECT 1 FROM items i INDEXED BY items_reach WHERE i.reach_end IS NOT "
-                          "NULL AND NOT EXISTS (SELECT 1 FROM recurrence r WHERE r.item_id = "
-                          "i.id) LIMIT 1");
+    auto st = db.Prepare("SELECT 1 FROM items i INDEXED BY items_reach WHERE i.reach_end IS NOT "
+                         "NULL AND NOT EXISTS (SELECT 1 FROM recurrence r WHERE r.item_id = "
+                         "i.id) LIMIT 1");
     const bool stray = st.Step();
     st.Reset();
     return stray;
@@ -63,7 +63,7 @@ bool StrayReaches(Database& db)
 
 bool Kept(Database& db)
 {
-    auto& st = db.Prepare("SELECT value FROM meta WHERE key = 'series_reach'");
+    auto st = db.Prepare("SELECT value FROM meta WHERE key = 'series_reach'");
     const bool kept = st.Step() && st.Text(0) == "1";
     st.Reset();
     // An index defined otherwise (its schema text rewritten) finds the wrong series.
@@ -82,7 +82,7 @@ constexpr const char* kMarkItem =
 // Whether the file has the marks' table and triggers as this program writes them.
 bool MarksKept(Database& db)
 {
-    auto& table = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+    auto table = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
                              "'reach_unchecked'");
     const bool has = table.Step();
     table.Reset();
@@ -106,7 +106,7 @@ void MakeMarks(Database& db)
 std::vector<std::int64_t> MarkedItems(Database& db)
 {
     std::vector<std::int64_t> items;
-    auto& st = db.Prepare("SELECT m.item_id FROM reach_unchecked m WHERE EXISTS (SELECT 1 FROM "
+    auto st = db.Prepare("SELECT m.item_id FROM reach_unchecked m WHERE EXISTS (SELECT 1 FROM "
                           "items i WHERE i.id = m.item_id)");
     while (st.Step())
         items.push_back(st.Int(0));
@@ -136,7 +136,7 @@ void MendMarked(Database& db, const std::function<StoredReach(std::int64_t)>& st
 // written).
 bool MarkedHold(Database& db, const std::function<StoredReach(std::int64_t)>& stored)
 {
-    auto& kept = db.Prepare("SELECT reach_start, reach_end FROM items WHERE id = ?");
+    auto kept = db.Prepare("SELECT reach_start, reach_end FROM items WHERE id = ?");
     for (const auto item : MarkedItems(db)) {
         const auto reach = stored(item);
         kept.Bind(1, item).Step();
@@ -158,7 +158,7 @@ bool MarkedHold(Database& db, const std::function<StoredReach(std::int64_t)>& st
 // Checks the marked series: mends them where the file can be written, compares them where not.
 bool CheckMarked(Database& db, const std::function<StoredReach(std::int64_t)>& stored)
 {
-    auto& any = db.Prepare("SELECT 1 FROM reach_unchecked LIMIT 1");
+    auto any = db.Prepare("SELECT 1 FROM reach_unchecked LIMIT 1");
     const bool marked = any.Step();
     any.Reset();
     if (!marked)
@@ -241,7 +241,7 @@ void WriteReach(Database& db, std::int64_t item, const std::optional<SeriesReach
 bool TriggersAsWritten(Database& db,
                        const std::vector<std::pair<std::string, std::string>>& triggers)
 {
-    auto& st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
     for (const auto& [name, sql] : triggers) {
         const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
         st.Reset();

@@ -153,13 +153,30 @@ void Database::Exec(std::string_view sql)
     }
 }
 
-Statement& Database::Prepare(std::string_view sql)
+sqlite3_stmt* Database::Compile(std::string_view sql, bool persistent)
 {
-    for (auto& [text, stmt] : cache_)
-        if (text == sql)
-            return stmt->Reset();
-    cache_.emplace_back(std::string(sql), std::make_unique<Statement>(*this, sql));
-    return *cache_.back().second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                           persistent ? SQLITE_PREPARE_PERSISTENT : 0, &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        Fail(true);
+    }
+    return stmt;
+}
+
+Statement Database::Prepare(std::string_view sql)
+{
+    for (auto& kept : cache_)
+        if (kept->sql == sql)
+            return kept->inUse ? Statement(*this, sql) : Statement(*this, *kept);
+    cache_.push_back(std::make_unique<Kept>(std::string(sql), Compile(sql, true)));
+    return Statement(*this, *cache_.back());
+}
+
+Database::Kept::~Kept()
+{
+    sqlite3_finalize(stmt);
 }
 
 std::int64_t Database::LastInsertId() const
@@ -177,51 +194,78 @@ bool Database::ReadOnly() const
     return sqlite3_db_readonly(db_, "main") == 1;
 }
 
-ReadScope::ReadScope(Database& db) : db_(db)
+ReadScope::ReadScope(Database& db) : db_(db), began_(sqlite3_get_autocommit(db.Handle()) != 0)
 {
     db_.Exec("SAVEPOINT tvread");
 }
 
 ReadScope::~ReadScope()
 {
-    // A read changes nothing, so releasing cannot lose work; a failure is left to SQLite.
+    // A read changes nothing, so releasing cannot lose work. Where the release fails, the
+    // transaction this scope began is rolled back all the same: left open, it would keep the
+    // connection on this moment of the file for every read after. One begun by a caller (a
+    // write in progress) is the caller's to end. A failure of either is already told by the
+    // read that failed, and a destructor cannot tell it.
     try {
         db_.Exec("RELEASE tvread");
+        return;
+    } catch (const StoreError&) {
+    }
+    if (!began_ || sqlite3_get_autocommit(db_.Handle()) != 0)
+        return;
+    try {
+        db_.Exec("ROLLBACK");
     } catch (const StoreError&) {
     }
 }
 
-Statement::Statement(Database& db, std::string_view sql) : db_(db)
+Statement::Statement(Database& db, std::string_view sql) : db_(&db), stmt_(db.Compile(sql, false))
 {
-    if (sqlite3_prepare_v3(db.Handle(), sql.data(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
-        db.Fail(true);
+}
+
+Statement::Statement(Database& db, Database::Kept& kept) : db_(&db), stmt_(kept.stmt), kept_(&kept)
+{
+    kept.inUse = true;
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), kept_(other.kept_)
+{
+    other.stmt_ = nullptr;
+    other.kept_ = nullptr;
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(stmt_);
+    if (kept_ == nullptr) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    // The kept statement goes back reset: a step left in the middle (a row read and not the
+    // next, an exception while reading one) would hold the read transaction open.
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    kept_->inUse = false;
 }
 
 Statement& Statement::Reset()
 {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
-    active_ = false;
     return *this;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value)
 {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
-        db_.Fail();
+        db_->Fail();
     return *this;
 }
 
 Statement& Statement::Bind(int index, double value)
 {
     if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK)
-        db_.Fail();
+        db_->Fail();
     return *this;
 }
 
@@ -229,7 +273,7 @@ Statement& Statement::Bind(int index, std::string_view text)
 {
     if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8) != SQLITE_OK)
-        db_.Fail();
+        db_->Fail();
     return *this;
 }
 
@@ -239,31 +283,26 @@ Statement& Statement::BindBlob(int index, const std::vector<std::uint8_t>& bytes
     static const std::uint8_t kEmpty = 0;
     if (sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &kEmpty : bytes.data(), bytes.size(),
                             SQLITE_TRANSIENT) != SQLITE_OK)
-        db_.Fail();
+        db_->Fail();
     return *this;
 }
 
 Statement& Statement::BindNull(int index)
 {
     if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
-        db_.Fail();
+        db_->Fail();
     return *this;
 }
 
 bool Statement::Step()
 {
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-        active_ = true;
+    if (rc == SQLITE_ROW)
         return true;
-    }
-    active_ = false;
-    if (rc == SQLITE_DONE) {
-        sqlite3_reset(stmt_);
-        return false;
-    }
     sqlite3_reset(stmt_);
-    db_.Fail();
+    if (rc == SQLITE_DONE)
+        return false;
+    db_->Fail();
 }
 
 void Statement::Run()

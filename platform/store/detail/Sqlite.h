@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -27,8 +28,12 @@ public:
 
     /// Runs statements without results.
     void Exec(std::string_view sql);
-    /// A statement prepared once and cached by its text.
-    Statement& Prepare(std::string_view sql);
+    /// A use of the statement of this text, prepared once and kept between uses. The use ends
+    /// with the returned object, on every way out of its scope, an exception included: the
+    /// statement is then reset, so that no step left in the middle holds SQLite's read
+    /// transaction (and with it the file as it was then) past the read. A text whose kept
+    /// statement is in use already gets a statement of its own for this use.
+    [[nodiscard]] Statement Prepare(std::string_view sql);
     /// The rowid of the last insert.
     std::int64_t LastInsertId() const;
     /// Rows changed by the last statement.
@@ -41,13 +46,31 @@ public:
     [[noreturn]] void Fail(bool preparing = false) const;
 
 private:
+    friend class Statement;
+    /// A statement kept for its text (finalized with it), and whether a use of it is open.
+    struct Kept
+    {
+        Kept(std::string text, sqlite3_stmt* prepared) : sql(std::move(text)), stmt(prepared) {}
+        ~Kept();
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+
+        std::string sql;
+        sqlite3_stmt* stmt;
+        bool inUse = false;
+    };
+    /// Prepares sql (persistent: kept between uses); throws on failure.
+    sqlite3_stmt* Compile(std::string_view sql, bool persistent);
+
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
-    std::vector<std::pair<std::string, std::unique_ptr<Statement>>> cache_;
+    std::vector<std::unique_ptr<Kept>> cache_;
 };
 
 /// A read of several statements as one transaction: one snapshot, and the file is locked and
-/// checked once rather than for every statement. Nests inside any open transaction.
+/// checked once rather than for every statement. Nests inside any open transaction. The
+/// transaction ends with the scope on every way out, an exception included; one the scope began
+/// is rolled back where it cannot be released, so that the next read sees the file as it is.
 class ReadScope
 {
 public:
@@ -58,16 +81,22 @@ public:
 
 private:
     Database& db_;
+    bool began_; ///< no transaction was open before: this scope's is the connection's
 };
 
-/// A prepared statement; Reset() before reuse is automatic in Bind (first index) and Step.
+/// One use of a prepared statement: of a statement kept by the database (Database::Prepare),
+/// which the end of the use resets and hands back, or of one prepared for this use alone (the
+/// constructor), which it finalizes. Either way nothing of the use outlives it.
 class Statement
 {
 public:
+    /// Prepares sql for this use alone.
     Statement(Database& db, std::string_view sql);
     ~Statement();
+    Statement(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
 
     Statement& Reset();
     Statement& Bind(int index, std::int64_t value);
@@ -89,9 +118,13 @@ public:
     std::vector<std::uint8_t> Blob(int column) const;
 
 private:
-    Database& db_;
+    friend class Database;
+    /// A use of a kept statement.
+    Statement(Database& db, Database::Kept& kept);
+
+    Database* db_;
     sqlite3_stmt* stmt_ = nullptr;
-    bool active_ = false;
+    Database::Kept* kept_ = nullptr; ///< the kept statement used; null: this use's own
 };
 
 } // namespace platform::store::detail

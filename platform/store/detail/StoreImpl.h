@@ -166,9 +166,10 @@ struct Store::Impl
                        const ValueRange* seriesWindow);
     /// Whether a range asks for the recurring items: the kept recurring flag equal to 1.
     bool IsSeriesRange(const ValueRange& range) const;
-    /// The statement that reads the items of a range straight from a window index, or null
+    /// The statement that reads the items of a range straight from a window index, or none
     /// when no index answers it.
-    detail::Statement* WindowStatement(const ColumnPlan& plan, const ValueRange& range);
+    std::optional<detail::Statement> WindowStatement(const ColumnPlan& plan,
+                                                     const ValueRange& range);
     /// ReadTableInRanges by one walk of the folder's items (`folderItems` of them).
     std::vector<TableRow> ReadWideRanges(std::int64_t folder, const ColumnPlan& plan,
                                          std::span<const ValueRange> anyOf,

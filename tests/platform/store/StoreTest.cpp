@@ -1740,6 +1740,44 @@ TEST_F(StoreTest, KeptExceptionItemsFollowEveryChangeOfTheFile)
               store->FolderExceptionItems(cal).size());
 }
 
+// A modified occurrence's item is found by its series wherever its own row lies (another
+// program may keep it in another folder): the folder's kept exception items hold what a read
+// by the ids its pattern names gives, whichever folders were read before.
+TEST_F(StoreTest, ExceptionItemsAreFoundByTheirSeriesInAnyFolder)
+{
+    const auto file = Dir() / "e.db";
+    DailySeriesStore made(file);
+    auto& store = made.store;
+    StoreBuilder b(*store);
+    const auto elsewhere = b.Folder("Anderswo", ItemType::Appointment).entryId;
+    OccurrenceChange change;
+    change.start = MakeLocalTime(2024, 5, 8, 11);
+    change.end = MakeLocalTime(2024, 5, 8, 12);
+    change.subject = "Eigenes";
+    ItemBuilder(*store, store->GetItem(made.series)).ModifyOccurrence({2024, 5, 8}, change);
+    const auto named = store->GetRecurrence(made.series)->exceptions.at(0).itemEntryId;
+    ASSERT_FALSE(named.empty());
+    Exec(file, "UPDATE items SET folder_id = (SELECT id FROM folders WHERE entry_id = '" +
+                   elsewhere + "') WHERE kind = 1");
+    ASSERT_EQ(store->GetItem(named).folderEntryId, elsewhere);
+
+    const std::string ids[] = {named};
+    const auto byId = store->FindItems(ids);
+    ASSERT_EQ(byId.size(), 1u);
+    for (const bool otherFirst : {false, true}) {
+        SCOPED_TRACE(otherFirst ? "the other folder read first" : "the series' folder alone");
+        if (otherFirst) {
+            EXPECT_EQ(store->KeptFolderExceptionItems(elsewhere)->count(named), 0u)
+                << "no series of that folder names it";
+        }
+        const auto kept = store->KeptFolderExceptionItems(made.cal);
+        ASSERT_EQ(kept->count(named), 1u);
+        EXPECT_EQ(kept->at(named).folderEntryId, byId[0].folderEntryId);
+        EXPECT_EQ(kept->at(named).ownerEntryId, made.series);
+        EXPECT_EQ(store->FolderExceptionItems(made.cal).size(), 1u);
+    }
+}
+
 // The reasons a damaged value or series date is refused with are said in the run's language,
 // and the error keeps its kind and cause.
 TEST_F(StoreTest, DamageIsToldInTheRunsLanguage)
