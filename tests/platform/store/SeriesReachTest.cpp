@@ -321,11 +321,18 @@ TEST_F(SeriesReachTest, EachReachTriggerDroppedIsMadeAgainAndSeesAnotherPrograms
          "CREATE TEMP TABLE e AS SELECT * FROM exceptions WHERE item_id = " + moved +
              "; UPDATE e SET item_id = " + over + "; INSERT INTO exceptions SELECT * FROM e",
          withOver, over, kUnknown},
+        // The next read works the marked reaches out again: the series that lost its moved
+        // occurrence no longer reaches March, the one that took it does.
         {"exceptions_reach_update",
-         "UPDATE exceptions SET item_id = " + over + " WHERE item_id = " + moved, withOver, over,
+         "UPDATE exceptions SET item_id = " + over + " WHERE item_id = " + moved,
+         {"never over", "over before"},
+         over,
          kUnknown},
-        {"exceptions_reach_delete", "DELETE FROM exceptions WHERE item_id = " + moved, kReaching,
-         moved, kUnknown},
+        {"exceptions_reach_delete",
+         "DELETE FROM exceptions WHERE item_id = " + moved,
+         {"never over"},
+         moved,
+         kUnknown},
     };
     const auto reachOf = [](const std::filesystem::path& file, const std::string& item) {
         sqlite3* raw = nullptr;
