@@ -6,6 +6,8 @@
 
 #include "dialogs/frmTemplate.h"
 #include "dialogs/frmTemplateDetail.h"
+#include "engine/Record.h"
+#include "engine/Records.h"
 #include "platform/forms/GridControl.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +388,15 @@ protected:
             EXPECT_EQ(vRead == std::vector<FolderId>{oLent}, bRunsFolders) << sName;
         }
     }
+    // The stores of the items the window read.
+    std::set<std::string> StoresRead()
+    {
+        std::set<std::string> setStores;
+        if (const auto oRecords = Window().Records())
+            for (const auto& oRecord : *oRecords)
+                setStores.insert(oRecord->StoreID());
+        return setStores;
+    }
     // The next opening of the window loads the templates anew: the loan stays.
     void ExpectLentAfterReopening(const ChangeRule& oRule, bool bLoanHolds)
     {
@@ -424,6 +435,9 @@ protected:
                         const char* aStore[] = {oLent.second.c_str()};
                         ASSERT_TRUE(TallymanLendFolders(kTasks.c_str(), aEntry, aStore, 1));
                         EXPECT_EQ(Window().FolderCount(), 1);
+                        // The window shows the borrowed template: it reads the lent folders
+                        // at once.
+                        EXPECT_EQ(StoresRead(), std::set<std::string>{oLent.second});
                     }
                     ExpectNoRunFolders("the loan");
                     Work(oRule.eChange);

@@ -927,6 +927,40 @@ TEST_F(ReportFileTest, ATemplateHoldingTextXmlCannotHoldIsNotReadAndTheOthersAre
     oDriver.Reset();
 }
 
+// What an import refused is that import's alone: one handler that reads several files in turn
+// tells for each only the templates it left out.
+TEST_F(ReportFileTest, EachImportTellsOnlyTheTemplatesItRefused)
+{
+    struct Read
+    {
+        const char* what;
+        std::vector<std::string> vNames; // "&#1;" makes a template no save could write again
+        std::vector<std::string> vRefused;
+    };
+    const Read aReads[] = {
+        {"one refused", {"Gut", "Alt&#1;"}, {"Alt"}},
+        {"none refused", {"Gut", "Auch"}, {}},
+        {"two refused", {"Alt&#1;", "Gut", "Neu&#2;"}, {"Alt", "Neu"}},
+        {"one refused again", {"Neu&#2;"}, {"Neu"}},
+        {"no reports", {}, {}},
+    };
+    XmlHandler oHandler;
+    for (const auto& oRead : aReads) {
+        SCOPED_TRACE(oRead.what);
+        std::string sReports;
+        for (const std::string& sName : oRead.vNames)
+            sReports += ReportXml(sName, true);
+        Templates oTemplates;
+        ASSERT_TRUE(oHandler.Import(FileXml(" version=\"94\"", sReports), oTemplates));
+        EXPECT_EQ(oTemplates.Count(),
+                  static_cast<std::int32_t>(oRead.vNames.size() - oRead.vRefused.size()));
+        const auto& vTold = oHandler.RefusedTemplates();
+        ASSERT_EQ(vTold.size(), oRead.vRefused.size());
+        for (std::size_t i = 0; i < vTold.size(); ++i)
+            EXPECT_NE(vTold[i].find(oRead.vRefused[i]), std::string::npos) << vTold[i];
+    }
+}
+
 TEST_F(ReportFileTest, ARefusalShowsANameHoldingPlaceholdersAndBarsAsItStands)
 {
     common::modLanguage::SetLanguageID(common::modLanguage::LANG_ENGLISH);

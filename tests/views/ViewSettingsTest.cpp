@@ -174,5 +174,58 @@ TEST_F(ViewSettingsTest, SmallMembers)
     EXPECT_TRUE(oView.HasBooleanGrouping());
 }
 
+// Folders lent for the run are read, never taken for the template's own: however many loans
+// follow one another, the own folders are those read, until the person picks others.
+TEST_F(ViewSettingsTest, LoansInTurnKeepTheTemplatesOwnFoldersUntilThePersonPicks)
+{
+    enum class Step
+    {
+        Lend,
+        Pick
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<Step, int>> vSteps; // each with the folder it lends or picks
+        int nRead;                                // the folder read then
+        bool bLent;
+        int nOwn; // the folder read once the loan is returned
+    };
+    // The template's own folder is 0.
+    const Case aCases[] = {
+        {"one loan", {{Step::Lend, 1}}, 1, true, 0},
+        {"two loans", {{Step::Lend, 1}, {Step::Lend, 2}}, 2, true, 0},
+        {"three loans", {{Step::Lend, 1}, {Step::Lend, 2}, {Step::Lend, 3}}, 3, true, 0},
+        {"a loan, then a pick", {{Step::Lend, 1}, {Step::Pick, 4}}, 4, false, 4},
+        {"a loan, a pick, two loans",
+         {{Step::Lend, 1}, {Step::Pick, 4}, {Step::Lend, 2}, {Step::Lend, 3}},
+         3,
+         true,
+         4},
+    };
+    const auto list = [](int n) {
+        auto col = std::make_shared<engine::FolderDataList>();
+        col->Add(MissingFolder(n));
+        return col;
+    };
+    const auto read = [](ViewSettings& oView) {
+        const auto col = oView.Folders();
+        return col && col->Count() == 1 ? col->Item(1)->EntryID() : std::string("none");
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.what);
+        ViewSettings oView;
+        oView.CreateNew("Geliehen");
+        oView.SetFolders(list(0));
+        for (const auto& [eStep, n] : c.vSteps)
+            eStep == Step::Lend ? oView.LendFolders(list(n)) : oView.SetPickedFolders(list(n));
+        EXPECT_EQ(read(oView), MissingFolder(c.nRead)->EntryID());
+        EXPECT_EQ(oView.FoldersLent(), c.bLent);
+        oView.ReturnLentFolders();
+        EXPECT_FALSE(oView.FoldersLent());
+        EXPECT_EQ(read(oView), MissingFolder(c.nOwn)->EntryID());
+    }
+}
+
 } // namespace
 } // namespace views::test

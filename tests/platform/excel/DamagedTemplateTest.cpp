@@ -765,6 +765,21 @@ TEST_F(DamagedTemplateTest, EveryRefusalOfADamagedTemplateIsInTheRunsLanguage)
     ExpectOutcome(templatePath(), "kann nicht gelesen werden: seine Daten haben nicht die Größe");
 }
 
+// Each list that the styles part holds at most once, found twice, whether the template holds
+// it already or not: the fill would add to the first of a list that readers take the last of.
+TEST_F(DamagedTemplateTest, EachListOfTheStylesPartFoundTwiceIsRefused)
+{
+    for (const char* list : {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
+                             "cellStyles", "dxfs", "tableStyles", "colors"}) {
+        SCOPED_TRACE(list);
+        const std::string twice = std::string("<") + list + "/><" + list + "/></styleSheet>";
+        WriteZip(templatePath(),
+                 With("xl/styles.xml", Replaced(Part("xl/styles.xml"), "</styleSheet>", twice)));
+        ExpectOutcome(templatePath(),
+                      std::string("enthält die Liste \"") + list + "\" mehr als einmal");
+    }
+}
+
 TEST_F(DamagedTemplateTest, CarriageReturnsInCellsTheFillLeavesAloneAreKept)
 {
     // Character references, as writers store a carriage return that readers must keep.

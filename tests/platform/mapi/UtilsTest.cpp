@@ -1,6 +1,8 @@
 #include "MapiFixture.h"
 
+#include "platform/locale/Locale.h"
 #include "platform/mapi/Constants.h"
+#include "platform/mapi/ErrorNumbers.h"
 #include "platform/mapi/Folder.h"
 #include "platform/mapi/Items.h"
 #include "platform/mapi/Message.h"
@@ -123,6 +125,46 @@ TEST_F(UtilsTest, ProfileNameVersionAndCleanup)
     utils.Cleanup();
     EXPECT_NEAR(utils.UTCToLocalTime(rt::Date(UtcSerial(2026, 1, 1, 0, 0))).Serial(),
                 LocalSerial(2026, 1, 1, 1, 0), 1e-9);
+}
+
+// A store's failure is named by its cause, followed by the store's own words; a description
+// that names the cause already, at its start or inside it (a profile's failure raised again
+// by a lookup in it), is given as it is, and so is a number of no store's cause.
+TEST_F(UtilsTest, AStoreFailureNamesItsCauseOnceInTheRunsLanguage)
+{
+    struct Cause
+    {
+        std::int32_t number;
+        const char* english;
+        const char* german;
+    };
+    const Cause causes[] = {
+        {MAPI_E_BUSY,
+         "a store file is in use by another program; try again when that program lets go of it",
+         "eine Speicherdatei wird von einem anderen Programm benutzt; versuchen Sie es erneut, "
+         "wenn dieses Programm sie freigibt"},
+        {MAPI_E_DISK_ERROR, "the disk reports a read error under a store file",
+         "der Datenträger meldet beim Lesen einer Speicherdatei einen Fehler"},
+        {MAPI_E_NOT_ENOUGH_DISK, "the disk is full", "der Datenträger ist voll"},
+        {MAPI_E_CORRUPT_DATA, "a store file is damaged", "eine Speicherdatei ist beschädigt"},
+        {MAPI_E_NO_ACCESS, "a store file cannot be opened",
+         "eine Speicherdatei kann nicht geöffnet werden"},
+    };
+    const std::string sStore = "SQLite reports on \"/p/store1.db\": disk I/O error";
+    for (const auto& c : causes) {
+        for (const char* sLocale : {"en-US", "de-DE"}) {
+            SCOPED_TRACE(std::string(c.english) + " " + sLocale);
+            platform::locale::SetCurrent(sLocale);
+            const std::string sCause = std::string(sLocale) == "de-DE" ? c.german : c.english;
+            EXPECT_EQ(DescribeStoreFailure(c.number, sStore), sCause + " (" + sStore + ")");
+            const std::string sAtStart = sCause + " (" + sStore + ")";
+            EXPECT_EQ(DescribeStoreFailure(c.number, sAtStart), sAtStart);
+            const std::string sInside = "The profile \"/p\" cannot be opened: " + sAtStart + ".";
+            EXPECT_EQ(DescribeStoreFailure(c.number, sInside), sInside);
+            EXPECT_EQ(DescribeStoreFailure(MAPI_E_CALL_FAILED, sInside), sInside);
+        }
+    }
+    platform::locale::SetCurrent("de-DE");
 }
 
 } // namespace platform::mapi::test

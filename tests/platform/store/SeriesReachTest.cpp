@@ -365,4 +365,42 @@ TEST_F(SeriesReachTest, EachReachTriggerDroppedIsMadeAgainAndSeesAnotherPrograms
     }
 }
 
+// An item whose pattern another program deleted is marked, and its kept reach holds only when
+// it is none at all. A file that cannot be written compares instead of mending: an item of no
+// pattern that keeps a reach, or half of one (the other program's doing), makes the kept
+// reaches no longer trusted, and every item flagged as a series is read, as in a file without
+// them; a file that can be written clears the reach.
+TEST_F(SeriesReachTest, AMarkedItemWithoutPatternHoldsOnlyWithoutAnyReach)
+{
+    Build();
+    const std::string never =
+        std::to_string(std::stoll(m_ids.at("never over").substr(42), nullptr, 16));
+    const std::vector<std::string> withoutNever{"moved into it"};
+    const struct
+    {
+        const char* what;
+        std::string damage; // after the pattern's deletion
+        std::vector<std::string> readOnly;
+    } rows[] = {
+        {"no reach", "", withoutNever},
+        {"an end alone", "UPDATE items SET reach_end = 0 WHERE id = " + never, kEvery},
+        {"a start alone", "UPDATE items SET reach_start = 0 WHERE id = " + never, kEvery},
+        {"a reach whole", "UPDATE items SET reach_start = 0, reach_end = 1 WHERE id = " + never,
+         kEvery},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto file = Dir() / (std::string(row.what) + ".db");
+        std::filesystem::copy_file(File(), file);
+        Exec(file, "DELETE FROM recurrence WHERE item_id = " + never + "; " + row.damage);
+        {
+            const ReadOnlyFile unwritableFile(file);
+            if (unwritableFile.Held()) {
+                EXPECT_EQ(MarchSeries(*Store::Open(file)), row.readOnly) << "read-only";
+            }
+        }
+        EXPECT_EQ(MarchSeries(*Store::Open(file)), withoutNever);
+    }
+}
+
 } // namespace platform::store::test

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -47,6 +48,16 @@ bool Comes(const std::atomic<bool>& flag, std::chrono::milliseconds bound)
         if (flag.load())
             return true;
     return flag.load();
+}
+
+// Whether the thread `tid` of this process waits in a sleep (its system call, as the kernel
+// tells it): a writer parked by the end of the process waits there for good.
+bool Sleeping(pid_t tid)
+{
+    std::ifstream oIn("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long nCall = -1;
+    oIn >> nCall;
+    return nCall == SYS_clock_nanosleep || nCall == SYS_nanosleep;
 }
 
 class EndOtherWritesTest : public ::testing::Test
@@ -198,6 +209,31 @@ TEST_F(EndOtherWritesTest, ATemporaryFileMadeJustAsTheProcessEndsGoesWithTheEnd)
             ::testing::ExitedWithCode(kWhole), "");
         EXPECT_EQ(Temporaries(oFolder), 0);
     }
+}
+
+// A write that another thread begins after the end makes no temporary file: the end has
+// removed those it knew, and one made after it would stay beside the file when the process
+// ends. The writer waits instead, for as long as the process lasts.
+TEST_F(EndOtherWritesTest, AWriteBegunAfterTheEndMakesNoTemporaryFile)
+{
+    const fs::path oTarget = oFolder / "a.xml";
+    EXPECT_EXIT(
+        {
+            ReplacingFile::EndOtherWrites();
+            std::atomic<pid_t> nWriter = 0;
+            std::thread([&] {
+                nWriter = static_cast<pid_t>(::syscall(SYS_gettid));
+                ReplacingFile oFile(oTarget.string(), "test");
+                std::_Exit(Temporaries(oFolder) == 0 ? kWhole : kTemporaryLeft);
+            }).detach();
+            // The writer either makes its file (and ends the process) or waits for good.
+            while (nWriter == 0 || !Sleeping(nWriter))
+                std::this_thread::yield();
+            std::_Exit(Temporaries(oFolder) == 0 ? kWhole : kTemporaryLeft);
+        },
+        ::testing::ExitedWithCode(kWhole), "");
+    EXPECT_EQ(Temporaries(oFolder), 0);
+    EXPECT_EQ(ReadAll(oTarget), "old");
 }
 
 } // namespace
