@@ -85,6 +85,7 @@ enum Slip
     kOtherRenamed = 3,
     kOwnNotWritten = 4,
     kHandedOverRenamed = 5,
+    kNeverWaited = 6,
 };
 
 TEST_F(EndOtherWritesTest, TemporariesOfWritesUnderWayGoAndOnlyTheEndingThreadRenames)
@@ -226,9 +227,14 @@ TEST_F(EndOtherWritesTest, AWriteBegunAfterTheEndMakesNoTemporaryFile)
                 ReplacingFile oFile(oTarget.string(), "test");
                 std::_Exit(Temporaries(oFolder) == 0 ? kWhole : kTemporaryLeft);
             }).detach();
-            // The writer either makes its file (and ends the process) or waits for good.
-            while (nWriter == 0 || !Sleeping(nWriter))
+            // The writer either makes its file (and ends the process) or waits for good. A
+            // writer never seen waiting fails the test rather than hanging it.
+            const auto tGiveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            while (nWriter == 0 || !Sleeping(nWriter)) {
+                if (std::chrono::steady_clock::now() > tGiveUp)
+                    std::_Exit(kNeverWaited);
                 std::this_thread::yield();
+            }
             std::_Exit(Temporaries(oFolder) == 0 ? kWhole : kTemporaryLeft);
         },
         ::testing::ExitedWithCode(kWhole), "");
