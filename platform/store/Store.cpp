@@ -464,6 +464,8 @@ void Store::Impl::CheckKept()
 {
     // Taken first: a change another program commits while these run is checked next time.
     checkedVersion = DataVersion();
+    // The checks look up some forty indexes and triggers: the schema is read for them once.
+    const detail::SchemaScope schema(db);
     // An index defined otherwise (its schema text rewritten) finds the wrong rows, whichever
     // read SQLite takes it for: each is made anew, before anything writes the rows it holds. A
     // trigger defined otherwise is dropped, and what it keeps is made anew below. Files made

@@ -22,10 +22,10 @@ namespace {
 std::map<std::string, std::pair<std::string, std::string>, std::less<>> Held(Database& db)
 {
     std::map<std::string, std::pair<std::string, std::string>, std::less<>> held;
-    auto st = db.Prepare("SELECT name, type, sql FROM sqlite_master WHERE type IN ('index', "
-                         "'trigger') AND sql IS NOT NULL");
-    while (st.Step())
-        held.emplace(st.Text(0), std::make_pair(st.Text(1), st.Text(2)));
+    for (auto& object : db.SchemaObjects())
+        if ((object.type == "index" || object.type == "trigger") && object.sql)
+            held.emplace(std::move(object.name),
+                         std::make_pair(std::move(object.type), std::move(*object.sql)));
     return held;
 }
 
@@ -151,11 +151,8 @@ bool AsDefined(Database& db, std::string_view name)
     const auto* definition = Find(name);
     if (definition == nullptr)
         return false;
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = ? AND name = ?");
-    const bool same = st.Bind(1, definition->type).Bind(2, name).Step() && !st.IsNull(0) &&
-                      st.Text(0) == definition->sql;
-    st.Reset();
-    return same;
+    const auto held = db.FindSchemaObject(definition->type, name);
+    return held && held->sql == definition->sql;
 }
 
 bool KeepDefinitions(Database& db)

@@ -3,6 +3,7 @@
 #include "platform/store/KnownProperties.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/detail/RunLanguage.h"
+#include "platform/store/detail/SeriesReach.h"
 
 #include <sqlite3.h>
 
@@ -176,14 +177,7 @@ bool TagsAgree(Database& db)
 // Whether each trigger that keeps the columns is there as this program writes it.
 bool TriggersAgree(Database& db)
 {
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
-    for (const auto& [name, sql] : HotTriggers()) {
-        const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
-        st.Reset();
-        if (!same)
-            return false;
-    }
-    return true;
+    return TriggersAsWritten(db, HotTriggers());
 }
 
 // Fills every column from `props` in one pass over the items.
@@ -295,18 +289,13 @@ bool HasColumn(Database& db, const std::string& column)
 
 bool HasIndex(Database& db, const char* name)
 {
-    auto st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
-    const bool has = st.Bind(1, std::string_view(name)).Step();
-    st.Reset();
-    return has;
+    return db.FindSchemaObject("index", name).has_value();
 }
 
 bool IndexAsDefined(Database& db, const char* name, const std::string& sql)
 {
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
-    const bool same = st.Bind(1, std::string_view(name)).Step() && st.Text(0) == sql;
-    st.Reset();
-    return same;
+    const auto held = db.FindSchemaObject("index", name);
+    return held && held->sql.value_or("") == sql;
 }
 
 void MakeIndex(Database& db, const char* name, const std::string& sql)
@@ -317,9 +306,8 @@ void MakeIndex(Database& db, const char* name, const std::string& sql)
 
 void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql)
 {
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
-    const bool misdefined = st.Bind(1, std::string_view(name)).Step() && st.Text(0) != sql;
-    st.Reset();
+    const auto held = db.FindSchemaObject("index", name);
+    const bool misdefined = held && held->sql.value_or("") != sql;
     if (!misdefined)
         return;
     try {
