@@ -234,12 +234,10 @@ std::vector<PropTag> LoadTags(Database& db, int kept)
 // item row a read returns.
 constexpr const char* kWindowColumns = "h1, h2, h3, h4, h5, h6, h7, h0, message_class, owner_id";
 
-} // namespace
-
 // The triggers keep the columns in the writing transaction, whichever program writes: a
 // rollback, an older program or the sqlite3 command leave them right. By name, each as the
 // file keeps its text.
-std::vector<std::pair<std::string, std::string>> HotTriggers()
+std::vector<std::pair<std::string, std::string>> MakeHotTriggers()
 {
     const std::string isHot = " IN (SELECT tag FROM hot_tags)";
     return {{"props_hot_insert", "CREATE TRIGGER props_hot_insert AFTER INSERT ON props WHEN "
@@ -265,6 +263,15 @@ std::vector<std::pair<std::string, std::string>> HotTriggers()
                                      kMarkUnchecked + " END"},
             {"items_hot_insert", "CREATE TRIGGER items_hot_insert AFTER INSERT ON items WHEN " +
                                      CopyDiffers(false) + " BEGIN " + kMarkUnchecked + " END"}};
+}
+
+} // namespace
+
+const std::vector<std::pair<std::string, std::string>>& HotTriggers()
+{
+    // Worked out once: every check of a store compares them with the file's.
+    static const auto triggers = MakeHotTriggers();
+    return triggers;
 }
 
 void Atomically(Database& db, const std::function<void()>& work)
