@@ -177,8 +177,8 @@ bool CountsMarkedChecked(detail::Database& db)
         return false;
     try {
         auto sum = db.Prepare("SELECT CAST((SELECT value FROM meta WHERE key = 'items_total') AS "
-                               "INTEGER) IS (SELECT CAST(TOTAL(items) AS INTEGER) FROM "
-                               "folder_counts)");
+                              "INTEGER) IS (SELECT CAST(TOTAL(items) AS INTEGER) FROM "
+                              "folder_counts)");
         const bool summed = sum.Step() && sum.Int(0) == 1;
         sum.Reset();
         if (!summed)
@@ -335,18 +335,18 @@ std::int64_t Store::Impl::RowOf(std::string_view id, ObjectKind kind) const
     };
     if (id.size() != entryId.size() + 18)
         throw notFound();
+    // Entry ids are hex text, in either case; a read turns thousands of them into rows, so
+    // each digit is taken without the C library's locale-aware calls.
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
     for (std::size_t i = 0; i < entryId.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(id[i])) != entryId[i])
+        if (upper(id[i]) != entryId[i])
             throw notFound();
     if (id.substr(entryId.size(), 2) != (kind == ObjectKind::Folder ? "01" : "02"))
         throw notFound();
     std::uint64_t row = 0;
     for (const char c : id.substr(entryId.size() + 2)) {
-        const int v = std::isdigit(static_cast<unsigned char>(c))
-                          ? c - '0'
-                          : (std::isxdigit(static_cast<unsigned char>(c))
-                                 ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
-                                 : -1);
+        const char u = upper(c);
+        const int v = u >= '0' && u <= '9' ? u - '0' : (u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1);
         if (v < 0)
             throw notFound();
         row = row << 4 | static_cast<std::uint64_t>(v);
@@ -464,6 +464,8 @@ void Store::Impl::CheckKept()
 {
     // Taken first: a change another program commits while these run is checked next time.
     checkedVersion = DataVersion();
+    // The checks look up some forty indexes and triggers: the schema is read for them once.
+    const detail::SchemaScope schema(db);
     // An index defined otherwise (its schema text rewritten) finds the wrong rows, whichever
     // read SQLite takes it for: each is made anew, before anything writes the rows it holds. A
     // trigger defined otherwise is dropped, and what it keeps is made anew below. Files made

@@ -5,10 +5,13 @@
 #include "platform/store/detail/SeriesReach.h"
 #include "platform/store/detail/StoreImpl.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
-#include <set>
+#include <optional>
 #include <utility>
 
 namespace platform::store::detail {
@@ -19,35 +22,95 @@ namespace {
 std::map<std::string, std::pair<std::string, std::string>, std::less<>> Held(Database& db)
 {
     std::map<std::string, std::pair<std::string, std::string>, std::less<>> held;
-    auto st = db.Prepare("SELECT name, type, sql FROM sqlite_master WHERE type IN ('index', "
-                          "'trigger') AND sql IS NOT NULL");
-    while (st.Step())
-        held.emplace(st.Text(0), std::make_pair(st.Text(1), st.Text(2)));
+    for (auto& object : db.SchemaObjects())
+        if ((object.type == "index" || object.type == "trigger") && object.sql)
+            held.emplace(std::move(object.name),
+                         std::make_pair(std::move(object.type), std::move(*object.sql)));
     return held;
 }
 
+// Whether `word` opens `text` (after blanks), in any case, as a whole word; moves past it.
+bool TakeWord(std::string_view& text, std::string_view word)
+{
+    const auto start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || text.size() - start < word.size())
+        return false;
+    const auto candidate = text.substr(start, word.size());
+    const bool same =
+        std::equal(candidate.begin(), candidate.end(), word.begin(), word.end(),
+                   [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    const auto after = start + word.size();
+    if (!same || (after < text.size() &&
+                  (std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == '_')))
+        return false;
+    text.remove_prefix(after);
+    return true;
+}
+
+// The text SQLite keeps of one CREATE INDEX or CREATE TRIGGER statement of this program, as its
+// file format describes it: the keywords before the name upper case and single spaced, IF NOT
+// EXISTS left out, and the rest as written from the name to its last word (no semicolon).
+// Nothing for a statement that makes neither (a table).
+std::optional<Definition> KeptText(std::string_view statement, bool schema)
+{
+    if (!TakeWord(statement, "CREATE"))
+        return std::nullopt;
+    std::string head = "CREATE ";
+    if (TakeWord(statement, "UNIQUE"))
+        head += "UNIQUE ";
+    std::string type;
+    if (TakeWord(statement, "INDEX"))
+        type = "index";
+    else if (TakeWord(statement, "TRIGGER"))
+        type = "trigger";
+    else
+        return std::nullopt;
+    if (TakeWord(statement, "IF") && !(TakeWord(statement, "NOT") && TakeWord(statement, "EXISTS")))
+        return std::nullopt;
+    statement.remove_prefix(std::min(statement.find_first_not_of(" \t\r\n"), statement.size()));
+    const auto last = statement.find_last_not_of(" \t\r\n;");
+    statement = statement.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    const auto nameEnd = statement.find_first_of(" \t\r\n(");
+    Definition definition{type, std::string(statement.substr(0, nameEnd)), {}, schema};
+    for (char& c : type)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    definition.sql = head + type + " " + std::string(statement);
+    return definition;
+}
+
+// The definitions of the indexes and triggers a script of statements makes. A statement ends
+// at a semicolon that completes it (one inside a trigger's body does not).
+void AddDefinitions(std::vector<Definition>& definitions, std::string_view script, bool schema)
+{
+    std::string statement;
+    for (std::size_t at = 0; at < script.size();) {
+        const auto end = std::min(script.find(';', at), script.size() - 1) + 1;
+        statement.append(script.substr(at, end - at));
+        at = end;
+        if (at < script.size() && !sqlite3_complete(statement.c_str()))
+            continue;
+        if (auto definition = KeptText(statement, schema))
+            definitions.push_back(std::move(*definition));
+        statement.clear();
+    }
+}
+
+// Worked out from the statements' text rather than by making them in an empty database: every
+// process's first open would pay for that more than a month's read costs (each column the hot
+// copies and the reaches add to the items makes SQLite parse the whole schema again).
 std::vector<Definition> MakeDefinitions()
 {
-    Database db(":memory:", true);
-    db.Exec(kStoreSchema);
-    std::set<std::string, std::less<>> schema;
-    for (const auto& [name, held] : Held(db))
-        schema.insert(name);
-    db.Exec(kFolderCountsSchema);
-    for (std::size_t k = 0; k < HotProperties().size(); ++k)
-        db.Exec("ALTER TABLE items ADD COLUMN h" + std::to_string(k));
-    db.Exec("CREATE TABLE hot_tags(tag INTEGER PRIMARY KEY, slot INTEGER NOT NULL UNIQUE)");
-    for (const auto& [name, sql] : HotTriggers())
-        db.Exec(sql);
-    for (const auto& [name, sql] : WindowIndexes())
-        db.Exec(sql);
-    db.Exec("ALTER TABLE items ADD COLUMN reach_start INTEGER; "
-            "ALTER TABLE items ADD COLUMN reach_end INTEGER");
-    db.Exec(ReachTriggers());
-    db.Exec(ReachIndex());
     std::vector<Definition> definitions;
-    for (auto& [name, held] : Held(db))
-        definitions.push_back({held.first, name, held.second, schema.count(name) > 0});
+    AddDefinitions(definitions, kStoreSchema, true);
+    AddDefinitions(definitions, kFolderCountsSchema, false);
+    for (const auto& [name, sql] : HotTriggers())
+        AddDefinitions(definitions, sql, false);
+    for (const auto& [name, sql] : WindowIndexes())
+        AddDefinitions(definitions, sql, false);
+    AddDefinitions(definitions, ReachTriggers(), false);
+    AddDefinitions(definitions, ReachIndex(), false);
+    std::sort(definitions.begin(), definitions.end(),
+              [](const Definition& a, const Definition& b) { return a.name < b.name; });
     return definitions;
 }
 
@@ -88,11 +151,8 @@ bool AsDefined(Database& db, std::string_view name)
     const auto* definition = Find(name);
     if (definition == nullptr)
         return false;
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = ? AND name = ?");
-    const bool same = st.Bind(1, definition->type).Bind(2, name).Step() && !st.IsNull(0) &&
-                      st.Text(0) == definition->sql;
-    st.Reset();
-    return same;
+    const auto held = db.FindSchemaObject(definition->type, name);
+    return held && held->sql == definition->sql;
 }
 
 bool KeepDefinitions(Database& db)

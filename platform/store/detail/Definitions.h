@@ -20,8 +20,9 @@ struct Definition
 
 /// Every index and trigger a store file of this program holds, by name: those of the tables,
 /// of the folder counts, of the hot columns, the window indexes and the series' reach. Worked
-/// out once per process by making them in an empty database, so that each text is exactly
-/// what SQLite keeps of the statement that makes it.
+/// out once per process from the statements that make them, each text as SQLite keeps it (the
+/// keywords before the name upper case and single spaced, IF NOT EXISTS left out, no closing
+/// semicolon).
 const std::vector<Definition>& StoreDefinitions();
 
 /// Whether the file holds the index or trigger `name` of the store, defined exactly as the

@@ -3,6 +3,7 @@
 #include "platform/store/KnownProperties.h"
 #include "platform/store/StoreError.h"
 #include "platform/store/detail/RunLanguage.h"
+#include "platform/store/detail/SeriesReach.h"
 
 #include <sqlite3.h>
 
@@ -176,14 +177,7 @@ bool TagsAgree(Database& db)
 // Whether each trigger that keeps the columns is there as this program writes it.
 bool TriggersAgree(Database& db)
 {
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
-    for (const auto& [name, sql] : HotTriggers()) {
-        const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
-        st.Reset();
-        if (!same)
-            return false;
-    }
-    return true;
+    return TriggersAsWritten(db, HotTriggers());
 }
 
 // Fills every column from `props` in one pass over the items.
@@ -240,12 +234,10 @@ std::vector<PropTag> LoadTags(Database& db, int kept)
 // item row a read returns.
 constexpr const char* kWindowColumns = "h1, h2, h3, h4, h5, h6, h7, h0, message_class, owner_id";
 
-} // namespace
-
 // The triggers keep the columns in the writing transaction, whichever program writes: a
 // rollback, an older program or the sqlite3 command leave them right. By name, each as the
 // file keeps its text.
-std::vector<std::pair<std::string, std::string>> HotTriggers()
+std::vector<std::pair<std::string, std::string>> MakeHotTriggers()
 {
     const std::string isHot = " IN (SELECT tag FROM hot_tags)";
     return {{"props_hot_insert", "CREATE TRIGGER props_hot_insert AFTER INSERT ON props WHEN "
@@ -273,6 +265,15 @@ std::vector<std::pair<std::string, std::string>> HotTriggers()
                                      CopyDiffers(false) + " BEGIN " + kMarkUnchecked + " END"}};
 }
 
+} // namespace
+
+const std::vector<std::pair<std::string, std::string>>& HotTriggers()
+{
+    // Worked out once: every check of a store compares them with the file's.
+    static const auto triggers = MakeHotTriggers();
+    return triggers;
+}
+
 void Atomically(Database& db, const std::function<void()>& work)
 {
     db.Exec("BEGIN IMMEDIATE");
@@ -295,18 +296,13 @@ bool HasColumn(Database& db, const std::string& column)
 
 bool HasIndex(Database& db, const char* name)
 {
-    auto st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
-    const bool has = st.Bind(1, std::string_view(name)).Step();
-    st.Reset();
-    return has;
+    return db.FindSchemaObject("index", name).has_value();
 }
 
 bool IndexAsDefined(Database& db, const char* name, const std::string& sql)
 {
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
-    const bool same = st.Bind(1, std::string_view(name)).Step() && st.Text(0) == sql;
-    st.Reset();
-    return same;
+    const auto held = db.FindSchemaObject("index", name);
+    return held && held->sql.value_or("") == sql;
 }
 
 void MakeIndex(Database& db, const char* name, const std::string& sql)
@@ -317,9 +313,8 @@ void MakeIndex(Database& db, const char* name, const std::string& sql)
 
 void RemakeMisdefinedIndex(Database& db, const char* name, const std::string& sql)
 {
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
-    const bool misdefined = st.Bind(1, std::string_view(name)).Step() && st.Text(0) != sql;
-    st.Reset();
+    const auto held = db.FindSchemaObject("index", name);
+    const bool misdefined = held && held->sql.value_or("") != sql;
     if (!misdefined)
         return;
     try {

@@ -41,7 +41,7 @@ std::vector<PropTag> KeepHotColumns(Database& db);
 
 /// The triggers that keep the hot columns, by name, each with its definition as the file keeps
 /// its text.
-std::vector<std::pair<std::string, std::string>> HotTriggers();
+const std::vector<std::pair<std::string, std::string>>& HotTriggers();
 
 /// The kept slots of an appointment's start and of the recurring flag, which the window indexes
 /// lead with.

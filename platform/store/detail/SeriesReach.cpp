@@ -82,11 +82,7 @@ constexpr const char* kMarkItem =
 // Whether the file has the marks' table and triggers as this program writes them.
 bool MarksKept(Database& db)
 {
-    auto table = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-                             "'reach_unchecked'");
-    const bool has = table.Step();
-    table.Reset();
-    if (!has)
+    if (!db.FindSchemaObject("table", "reach_unchecked"))
         return false;
     return TriggersAsWritten(db, ReachMarkTriggers());
 }
@@ -107,7 +103,7 @@ std::vector<std::int64_t> MarkedItems(Database& db)
 {
     std::vector<std::int64_t> items;
     auto st = db.Prepare("SELECT m.item_id FROM reach_unchecked m WHERE EXISTS (SELECT 1 FROM "
-                          "items i WHERE i.id = m.item_id)");
+                         "items i WHERE i.id = m.item_id)");
     while (st.Step())
         items.push_back(st.Int(0));
     return items;
@@ -241,11 +237,9 @@ void WriteReach(Database& db, std::int64_t item, const std::optional<SeriesReach
 bool TriggersAsWritten(Database& db,
                        const std::vector<std::pair<std::string, std::string>>& triggers)
 {
-    auto st = db.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
     for (const auto& [name, sql] : triggers) {
-        const bool same = st.Bind(1, name).Step() && st.Text(0) == sql;
-        st.Reset();
-        if (!same)
+        const auto held = db.FindSchemaObject("trigger", name);
+        if (!held || held->sql.value_or("") != sql)
             return false;
     }
     return true;

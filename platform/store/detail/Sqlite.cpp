@@ -141,6 +141,8 @@ void Database::Fail(bool preparing) const
 
 void Database::Exec(std::string_view sql)
 {
+    // Whatever it runs may change the schema.
+    schema_.reset();
     char* err = nullptr;
     const std::string text(sql);
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -151,6 +153,56 @@ void Database::Exec(std::string_view sql)
         throw StoreError(StoreErrorKind::Database, FailureText(db_, file_, msg),
                          FailureOf(db_, false));
     }
+}
+
+namespace {
+
+Database::SchemaObject SchemaObjectOf(const Statement& st)
+{
+    return {st.Text(0), st.Text(1), st.IsNull(2) ? std::nullopt : std::optional(st.Text(2))};
+}
+
+} // namespace
+
+std::vector<Database::SchemaObject> Database::SchemaObjects()
+{
+    if (schemaScopes_ > 0 && schema_)
+        return *schema_;
+    std::vector<SchemaObject> objects;
+    auto st = Prepare("SELECT type, name, sql FROM sqlite_master");
+    while (st.Step())
+        objects.push_back(SchemaObjectOf(st));
+    if (schemaScopes_ > 0)
+        schema_ = objects;
+    return objects;
+}
+
+std::optional<Database::SchemaObject> Database::FindSchemaObject(std::string_view type,
+                                                                 std::string_view name)
+{
+    if (schemaScopes_ > 0) {
+        if (!schema_)
+            SchemaObjects();
+        for (const auto& object : *schema_)
+            if (object.type == type && object.name == name)
+                return object;
+        return std::nullopt;
+    }
+    auto st = Prepare("SELECT type, name, sql FROM sqlite_master WHERE type = ? AND name = ?");
+    if (!st.Bind(1, type).Bind(2, name).Step())
+        return std::nullopt;
+    return SchemaObjectOf(st);
+}
+
+SchemaScope::SchemaScope(Database& db) : db_(db)
+{
+    ++db_.schemaScopes_;
+}
+
+SchemaScope::~SchemaScope()
+{
+    if (--db_.schemaScopes_ == 0)
+        db_.schema_.reset();
 }
 
 sqlite3_stmt* Database::Compile(std::string_view sql, bool persistent)

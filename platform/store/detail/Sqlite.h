@@ -45,8 +45,24 @@ public:
     /// preparing: the failure is of a statement being prepared.
     [[noreturn]] void Fail(bool preparing = false) const;
 
+    /// An object of the file's schema (a row of sqlite_master).
+    struct SchemaObject
+    {
+        std::string type; ///< "table", "index", "trigger" or "view"
+        std::string name;
+        std::optional<std::string> sql; ///< its text; none for an index SQLite makes itself
+    };
+    /// The object of the schema of that type and name, or nothing. Read from the file on each
+    /// call, except inside a SchemaScope: there the whole schema is read once and answered from
+    /// memory until this connection runs a statement through Exec (every change of the schema
+    /// does).
+    std::optional<SchemaObject> FindSchemaObject(std::string_view type, std::string_view name);
+    /// Every object of the schema, read as FindSchemaObject reads it.
+    std::vector<SchemaObject> SchemaObjects();
+
 private:
     friend class Statement;
+    friend class SchemaScope;
     /// A statement kept for its text (finalized with it), and whether a use of it is open.
     struct Kept
     {
@@ -65,6 +81,26 @@ private:
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::vector<std::unique_ptr<Kept>> cache_;
+    /// How many SchemaScopes are open, and the schema read inside them (none: not read yet,
+    /// or an Exec since).
+    int schemaScopes_ = 0;
+    std::optional<std::vector<SchemaObject>> schema_;
+};
+
+/// While it lives, the database answers its schema from one read of it (FindSchemaObject):
+/// checks that look up many indexes and triggers read the schema once, in one transaction,
+/// instead of once for each. Another program's change to the schema is not seen inside the
+/// scope; this connection's own (through Exec) is. Nests.
+class SchemaScope
+{
+public:
+    explicit SchemaScope(Database& db);
+    ~SchemaScope();
+    SchemaScope(const SchemaScope&) = delete;
+    SchemaScope& operator=(const SchemaScope&) = delete;
+
+private:
+    Database& db_;
 };
 
 /// A read of several statements as one transaction: one snapshot, and the file is locked and

@@ -81,6 +81,13 @@ struct Calendar
     }
 };
 
+// Makes a store file holding the calendar above; answers the calendar folder's entry id.
+std::string CalendarFile(const std::filesystem::path& file)
+{
+    auto store = Store::Create(file, "W", StoreKind::UnicodePersonal);
+    return Calendar(*store).folder;
+}
+
 // Every index and trigger the store makes is checked against its definition on open: one
 // defined otherwise (its schema text rewritten) or dropped is made anew, and the reads give
 // what the rows hold; a file that cannot be written refuses a misdefined index by its name
@@ -209,17 +216,32 @@ TEST_F(StoreDefinitionsTest, EveryIndexAndTriggerDefinedOtherwiseIsMadeAnewOnOpe
     }
 }
 
+// The store knows each index and trigger by the text SQLite keeps of it: a file as the store
+// made it is taken as it is, and its opens and reads change nothing of its schema (an index or
+// trigger taken for defined otherwise would be made anew at every open).
+TEST_F(StoreDefinitionsTest, AFileAsTheStoreMadeItKeepsItsSchemaOverOpensAndReads)
+{
+    const auto file = Dir() / "made.db";
+    const auto folder = CalendarFile(file);
+    const auto version = Scalar(file, "PRAGMA schema_version");
+    const auto schema = Schema(file);
+    for (int open = 0; open < 2; ++open) {
+        const auto store = Store::Open(file);
+        const PropTag columns[] = {props::PR_SUBJECT};
+        EXPECT_EQ(store->ReadTable(folder, columns).size(), 20u);
+        EXPECT_EQ(store->ItemCount(folder), 20u);
+    }
+    EXPECT_EQ(Scalar(file, "PRAGMA schema_version"), version);
+    EXPECT_EQ(Schema(file), schema);
+}
+
 // The number of hot columns the file keeps is the store's own note: where another program
 // wrote anything else there, the copies are written anew (in a file that cannot be written,
 // reads take every value from the properties), as for a file that keeps fewer.
 TEST_F(StoreDefinitionsTest, AKeptSlotCountThatIsNoNumberHasTheCopiesWrittenAnew)
 {
     const auto made = Dir() / "made.db";
-    std::string folder;
-    {
-        auto store = Store::Create(made, "W", StoreKind::UnicodePersonal);
-        folder = Calendar(*store).folder;
-    }
+    const auto folder = CalendarFile(made);
     const auto slots = Scalar(made, "SELECT value FROM meta WHERE key = 'hot_columns'");
     for (const char* value : {"abc", "99999999999", "-3", "", "16 "}) {
         SCOPED_TRACE(std::string("\"") + value + "\"");

@@ -289,6 +289,54 @@ TEST_F(StoreTest, EntryIdsOfAnotherStoreAreNotFound)
     EXPECT_FALSE(a->FindFolder(item));
 }
 
+// An entry id is hex text in either case: the store's identity, the kind of object and the row.
+// Anything else names nothing, whatever the row digits would give.
+TEST_F(StoreTest, EntryIdsAreHexInEitherCaseAndNothingElse)
+{
+    auto store = Store::Create(Dir() / "a.db", "A", StoreKind::UnicodePersonal);
+    StoreBuilder b(*store);
+    const auto folder = b.Folder("F", ItemType::Mail).entryId;
+    // Enough items that the row has a letter among its digits (0x1A).
+    std::string item;
+    for (int i = 1; i <= 0x1A; ++i)
+        item = b.Mail(folder, "x" + std::to_string(i)).EntryId();
+    ASSERT_EQ(item.substr(item.size() - 2), "1A");
+    const auto lower = [](std::string id) {
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return id;
+    };
+    const auto digit = [&](char c) { return item.substr(0, item.size() - 1) + c; };
+    const auto head = item.substr(0, item.size() - 18);
+    const struct
+    {
+        std::string id;
+        bool found;
+    } cases[] = {
+        {item, true},
+        {lower(item), true},
+        {digit('a'), true},
+        // One past each run of hex digits, and a letter that is no hex digit in either case.
+        {digit(':'), false},
+        {digit('@'), false},
+        {digit('G'), false},
+        {digit('g'), false},
+        {digit('`'), false},
+        {head + "01" + item.substr(item.size() - 16), false}, // a folder's kind
+        {item + "0", false},
+        {item.substr(0, item.size() - 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto found = store->FindItem(c.id);
+        ASSERT_EQ(found.has_value(), c.found);
+        if (found) {
+            EXPECT_EQ(found->entryId, item);
+        }
+    }
+    EXPECT_TRUE(store->FindFolder(lower(folder)));
+}
+
 // Callers tell why a store file failed by its cause, never by the database's words.
 TEST_F(StoreTest, AFailingStoreFileSaysItsCauseByKind)
 {
